@@ -1,0 +1,62 @@
+// Test controls of the host platform layer. Only tests include this header;
+// the product never does.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Puts the whole window system back to its start: no windows, no classes but
+// the built-in ones, an empty queue, no timers, no pending quit, no faults, no
+// recorded message boxes, no idle hook, virtual time on at 0 ms.
+void HostCtl_Reset();
+
+// Lets the first `skip` calls of the named platform function (e.g.
+// "CreateWindowExA") succeed, then makes the next `count` calls fail with
+// `lastError` set. A call with count 0 clears the fault for that function.
+void HostCtl_Fail(const char* function, int skip, int count, DWORD lastError);
+
+// Virtual time. While on, timers fire only as the clock is advanced, and
+// GetMessageA never sleeps. Off is real time (the programs' own runs).
+void HostCtl_SetVirtualTime(bool on);
+DWORD HostCtl_Now();                 // milliseconds on the layer's clock
+void HostCtl_Advance(DWORD ms);      // moves the virtual clock forward
+// Calendar time seen by time() in programs linked with the layer, while
+// virtual time is on: `epoch` at virtual 0 ms, moving with the clock.
+void HostCtl_SetCalendar(long long epoch);
+
+// Runs when GetMessageA finds nothing to return and would block: the test
+// acts as the user here (advance time, post WM_CLOSE, ...). Without a hook,
+// virtual time jumps to the next due timer; with neither a hook nor a timer
+// GetMessageA would block forever, and the layer aborts the test instead.
+typedef void (*HostIdleHook)(void* context);
+void HostCtl_SetIdleHook(HostIdleHook hook, void* context);
+
+// Inspection of windows.
+struct HostWindow {
+  HWND hwnd;
+  HWND parent;
+  std::string className;     // as registered
+  std::string text;          // window text / title
+  RECT rect;                 // in the parent's client coordinates (screen for top-level)
+  RECT client;               // GetClientRect
+  DWORD style;
+  bool visible;
+  bool minimized;
+  std::vector<HWND> children;  // in creation order
+};
+std::vector<HWND> HostCtl_TopLevelWindows();   // in creation order
+bool HostCtl_Inspect(HWND hwnd, HostWindow* out);
+std::vector<UINT_PTR> HostCtl_Timers(HWND hwnd);  // identifiers of live timers
+int HostCtl_PropCount(HWND hwnd);
+
+// Message boxes shown since the last reset, oldest first. MessageBoxA records
+// them without allocating, so a box shown when memory has run out is kept too.
+struct HostMessageBox {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT type;
+};
+std::vector<HostMessageBox> HostCtl_MessageBoxes();

@@ -1,0 +1,22 @@
+// The class registry and the shared window procedure: a window's class name
+// finds its message map and default procedure.
+#pragma once
+
+#include <windows.h>
+
+#include "msgmap.h"
+
+typedef struct GWP_CLASS {
+  const char* tag;
+  const char* className;  // the caller's string, not a copy
+  MSGMAP* msgmap;
+  WNDPROC defProc;
+} GWP_CLASS;
+
+LRESULT GWP_Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
+                     WNDPROC defProc);
+int GWP_RegisterClass(const WNDCLASSA* description, MSGMAP* map, WNDPROC defProc);
+int GWP_CompareClass(const void* a, const void* b);
+LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+GWP_CLASS* GWP_FindClass(HWND hwnd);
+int GWP_GetClassName(HWND hwnd, char* buffer);  // buffer of 256 bytes
