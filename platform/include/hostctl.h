@@ -30,8 +30,15 @@ void HostCtl_SetCalendar(long long epoch);
 // acts as the user here (advance time, post WM_CLOSE, ...). Without a hook,
 // virtual time jumps to the next due timer; with neither a hook nor a timer
 // GetMessageA would block forever, and the layer aborts the test instead.
+// A hook that changes nothing (posts nothing, moves no clock) counts as none
+// for that wait, so a hook that only watches cannot hang a test.
 typedef void (*HostIdleHook)(void* context);
 void HostCtl_SetIdleHook(HostIdleHook hook, void* context);
+
+// What the start-up does before WinMain: from now on SIGINT and SIGTERM post
+// WM_CLOSE to every top-level window (a wait in GetMessageA wakes for it).
+// HostCtl_Reset gives the signals back their earlier handling.
+void HostCtl_CatchSignals();
 
 // Inspection of windows.
 struct HostWindow {
@@ -49,7 +56,7 @@ struct HostWindow {
 std::vector<HWND> HostCtl_TopLevelWindows();   // in creation order
 bool HostCtl_Inspect(HWND hwnd, HostWindow* out);
 std::vector<UINT_PTR> HostCtl_Timers(HWND hwnd);  // identifiers of live timers
-int HostCtl_PropCount(HWND hwnd);
+int HostCtl_PropCount(HWND hwnd);                 // -1 for a handle that names no window
 
 // Message boxes shown since the last reset, oldest first. MessageBoxA records
 // them without allocating, so a box shown when memory has run out is kept too.

@@ -1,1 +1,127 @@
-// placeholder
+// Kernel services: the thread's last error, the system's texts for error
+// codes, the module handle, and calendar time that can follow the virtual
+// clock (the build links with --wrap=time, so time() comes here).
+#include "internal.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+extern "C" time_t __real_time(time_t* out);
+
+namespace host {
+namespace {
+
+thread_local DWORD lastError = ERROR_SUCCESS;
+
+bool calendarSet = false;
+long long calendarEpoch = 0;
+
+struct ErrorText {
+  DWORD code;
+  const char* text;
+};
+
+// The codes this system can meet, in the platform's wording.
+const ErrorText kTexts[] = {
+    {ERROR_SUCCESS, "The operation completed successfully.\r\n"},
+    {ERROR_INVALID_FUNCTION, "Incorrect function.\r\n"},
+    {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified.\r\n"},
+    {ERROR_ACCESS_DENIED, "Access is denied.\r\n"},
+    {ERROR_INVALID_HANDLE, "The handle is invalid.\r\n"},
+    {ERROR_NOT_ENOUGH_MEMORY, "Not enough memory resources are available to process this command.\r\n"},
+    {ERROR_OUTOFMEMORY, "Not enough memory resources are available to complete this operation.\r\n"},
+    {ERROR_INVALID_PARAMETER, "The parameter is incorrect.\r\n"},
+    {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small.\r\n"},
+    {ERROR_MOD_NOT_FOUND, "The specified module could not be found.\r\n"},
+    {ERROR_MR_MID_NOT_FOUND,
+     "The system cannot find message text for message number 0x%1 in the message file for %2.\r\n"},
+    {ERROR_INVALID_WINDOW_HANDLE, "Invalid window handle.\r\n"},
+    {ERROR_TLW_WITH_WSCHILD, "Cannot create a top-level child window.\r\n"},
+    {ERROR_CANNOT_FIND_WND_CLASS, "Cannot find window class.\r\n"},
+    {ERROR_CLASS_ALREADY_EXISTS, "Class already exists.\r\n"},
+    {ERROR_CLASS_DOES_NOT_EXIST, "Class does not exist.\r\n"},
+    {ERROR_RESOURCE_TYPE_NOT_FOUND, "The specified resource type cannot be found in the image file.\r\n"},
+};
+
+const char* TextFor(DWORD code) {
+  for (const ErrorText& entry : kTexts)
+    if (entry.code == code) return entry.text;
+  return nullptr;
+}
+
+}  // namespace
+
+void SetCalendar(long long epoch) {
+  calendarSet = true;
+  calendarEpoch = epoch;
+}
+
+void ClearCalendar() { calendarSet = false; }
+
+}  // namespace host
+
+extern "C" time_t __wrap_time(time_t* out) {
+  if (!host::calendarSet || !host::VirtualTime()) return __real_time(out);
+  time_t now = (time_t)(host::calendarEpoch + host::Now() / 1000);
+  if (out) *out = now;
+  return now;
+}
+
+DWORD WINAPI GetLastError(void) { return host::lastError; }
+
+void WINAPI SetLastError(DWORD code) { host::lastError = code; }
+
+DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId,
+                            LPSTR buffer, DWORD size, va_list* arguments) {
+  (void)source;      // texts come from the system only
+  (void)languageId;  // and in one language
+  if (host::Fails("FormatMessageA")) return 0;
+  if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || !buffer) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const char* text = host::TextFor(messageId);
+  if (!text) {
+    SetLastError(ERROR_MR_MID_NOT_FOUND);
+    return 0;
+  }
+  // A text with inserts needs values for them, which this layer never takes.
+  if (strchr(text, '%') && (!(flags & FORMAT_MESSAGE_IGNORE_INSERTS) || arguments)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  DWORD length = (DWORD)strlen(text);
+  if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
+    // The buffer argument is really where to store the new block's address.
+    char* block = (char*)malloc(length + 1 > size ? length + 1 : size);
+    if (!block) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return 0;
+    }
+    memcpy(block, text, length + 1);
+    *(LPSTR*)buffer = block;
+    return length;
+  }
+  if (size < length + 1) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  memcpy(buffer, text, length + 1);
+  return length;
+}
+
+HLOCAL WINAPI LocalFree(HLOCAL mem) {
+  if (host::Fails("LocalFree")) return mem;
+  free(mem);
+  return nullptr;
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+  if (host::Fails("GetModuleHandleA")) return nullptr;
+  if (moduleName) {
+    SetLastError(ERROR_MOD_NOT_FOUND);  // the program is the only module here
+    return nullptr;
+  }
+  return (HMODULE)0x400000;  // where Windows loads a program's image
+}

@@ -1,0 +1,79 @@
+// What the files of the host layer share: the window table, message sending,
+// the clock, and the fault check that every API function makes at entry.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+// True when the test controls make this call of `function` fail; the last
+// error is then already set.
+bool Fails(const char* function);
+
+struct WindowClass {
+  std::string name;  // as registered; looked up without regard to ASCII case
+  std::string menuName;
+  WNDCLASSA desc;    // lpszClassName and lpszMenuName point into this record
+  ATOM atom;
+};
+
+struct Window {
+  HWND hwnd;
+  const WindowClass* cls;
+  HWND parent;                 // null for a top-level window
+  std::vector<HWND> children;  // in creation order
+  std::string text;
+  RECT rect;                   // in the parent's client coordinates (screen for top-level)
+  RECT restored;               // the placement that restoring brings back
+  DWORD style;                 // WS_VISIBLE, WS_MINIMIZE and WS_MAXIMIZE follow the state
+  bool needSize;               // overlapped windows get their first WM_SIZE/WM_MOVE when shown
+  bool destroying;
+  std::vector<std::pair<std::string, HANDLE>> props;
+};
+
+// Windows and classes (window.cpp).
+Window* Find(HWND hwnd);    // null when the handle names no window
+Window* Lookup(HWND hwnd);  // as Find, setting ERROR_INVALID_WINDOW_HANDLE for none
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void Destroy(HWND hwnd);
+// DefWindowProcA's work, for the layer's own classes and procedure-less ones.
+LRESULT CALLBACK DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+std::vector<Window*> AllWindows();  // in creation order
+void ResetWindows();                // no windows, only the built-in classes; sends nothing
+bool IsIntAtom(LPCSTR name);        // MAKEINTATOM-style names are no pointers
+bool Given(const void* out);        // false, with ERROR_INVALID_PARAMETER, for null
+
+// Placement (placement.cpp).
+BOOL Show(HWND hwnd, int command);
+void SendSizeMove(HWND hwnd);
+RECT ClientRect(const Window* w);
+
+// The built-in "STATIC" class (static.cpp).
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The queue, timers and the clock (queue.cpp).
+int64_t Now();                // milliseconds on the layer's clock
+bool VirtualTime();
+void SetVirtualTime(bool on);
+void Advance(DWORD ms);
+void SetIdleHook(void (*hook)(void*), void* context);
+void ForgetWindow(HWND hwnd);  // its posted messages and timers go with it
+std::vector<UINT_PTR> TimerIds(HWND hwnd);
+void ResetQueue();
+void CatchSignals();
+void ReleaseSignals();
+
+// Calendar time for time() (kernel.cpp).
+void SetCalendar(long long epoch);
+void ClearCalendar();
+
+// Message boxes (msgbox.cpp).
+void ResetMessageBoxes();
+
+}  // namespace host

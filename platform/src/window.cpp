@@ -1,0 +1,346 @@
+// Window classes and windows: registration, creation and destruction, the
+// window text, properties, and the default window procedure.
+#include "internal.h"
+
+#include <string.h>
+#include <strings.h>
+
+#include <map>
+#include <memory>
+
+namespace host {
+namespace {
+
+const ATOM kFirstAtom = 0xC000;
+// Handles are never reused within a run, so a stale one names no window.
+uintptr_t lastHandle = 0x10000;
+
+std::vector<std::unique_ptr<WindowClass>>& Classes() {
+  static std::vector<std::unique_ptr<WindowClass>> classes;
+  return classes;
+}
+
+std::map<uintptr_t, std::unique_ptr<Window>>& Windows() {
+  static std::map<uintptr_t, std::unique_ptr<Window>> windows;
+  return windows;
+}
+
+WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom) {
+  auto cls = std::make_unique<WindowClass>();
+  cls->name = desc.lpszClassName;
+  if (desc.lpszMenuName && !IsIntAtom(desc.lpszMenuName)) cls->menuName = desc.lpszMenuName;
+  cls->desc = desc;
+  cls->desc.lpszClassName = cls->name.c_str();
+  cls->desc.lpszMenuName = desc.lpszMenuName && !IsIntAtom(desc.lpszMenuName) ? cls->menuName.c_str()
+                                                                                 : desc.lpszMenuName;
+  cls->atom = atom;
+  Classes().push_back(std::move(cls));
+  return Classes().back().get();
+}
+
+void AddBuiltins() {
+  if (!Classes().empty()) return;
+  WNDCLASSA label = {};
+  label.lpfnWndProc = StaticProc;
+  label.lpszClassName = "Static";  // the name Windows reports for "STATIC"
+  AddClass(label, kFirstAtom);
+}
+
+const WindowClass* FindClass(LPCSTR name) {
+  AddBuiltins();
+  for (const auto& cls : Classes()) {
+    if (IsIntAtom(name) ? cls->atom == (ATOM)(uintptr_t)name : strcasecmp(cls->name.c_str(), name) == 0)
+      return cls.get();
+  }
+  return nullptr;
+}
+
+RECT InitialRect(DWORD style, int x, int y, int width, int height) {
+  if (x == CW_USEDEFAULT) x = y = 0;
+  if (width == CW_USEDEFAULT) {
+    // Overlapped windows get three quarters of the 1024 x 768 screen, as
+    // under Wine; children and pop-ups get nothing.
+    bool overlapped = !(style & (WS_CHILD | WS_POPUP));
+    width = overlapped ? 768 : 0;
+    height = overlapped ? 576 : 0;
+  }
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  return RECT{x, y, x + width, y + height};
+}
+
+// Destruction in two passes, as Windows does it: WM_DESTROY from the window
+// down through its children, then WM_NCDESTROY from the innermost up.
+void MarkDestroying(Window* w) {
+  w->destroying = true;
+  w->style &= ~WS_VISIBLE;
+  for (HWND child : w->children) MarkDestroying(Find(child));
+}
+
+void SendDestroy(HWND hwnd) {
+  Send(hwnd, WM_DESTROY, 0, 0);
+  if (Window* w = Find(hwnd)) {
+    std::vector<HWND> children = w->children;
+    for (HWND child : children) SendDestroy(child);
+  }
+}
+
+void Release(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  while (!w->children.empty()) {
+    Release(w->children.back());
+    w = Find(hwnd);
+  }
+  Send(hwnd, WM_NCDESTROY, 0, 0);
+  w = Find(hwnd);
+  if (Window* parent = Find(w->parent)) {
+    auto& siblings = parent->children;
+    for (size_t i = 0; i < siblings.size(); ++i)
+      if (siblings[i] == hwnd) siblings.erase(siblings.begin() + i);
+  }
+  ForgetWindow(hwnd);
+  Windows().erase((uintptr_t)hwnd);
+}
+
+// A window whose creation its procedure refused: Windows sends it
+// WM_NCDESTROY only, and leaves ERROR_INVALID_WINDOW_HANDLE.
+HWND Refuse(HWND hwnd) {
+  if (Window* w = Find(hwnd)) MarkDestroying(w);
+  Release(hwnd);
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return nullptr;
+}
+
+std::string PropKey(LPCSTR name) {
+  if (IsIntAtom(name)) return "#" + std::to_string((uintptr_t)name);
+  return name;
+}
+
+std::pair<std::string, HANDLE>* FindProp(Window* w, LPCSTR name) {
+  std::string key = PropKey(name);
+  for (auto& prop : w->props)
+    if (strcasecmp(prop.first.c_str(), key.c_str()) == 0) return &prop;
+  return nullptr;
+}
+
+}  // namespace
+
+bool IsIntAtom(LPCSTR name) { return (uintptr_t)name < 0x10000; }
+
+bool Given(const void* out) {
+  if (!out) SetLastError(ERROR_INVALID_PARAMETER);
+  return out != nullptr;
+}
+
+Window* Find(HWND hwnd) {
+  auto it = Windows().find((uintptr_t)hwnd);
+  return it == Windows().end() ? nullptr : it->second.get();
+}
+
+Window* Lookup(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
+
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Lookup(hwnd);
+  if (!w) return 0;
+  WNDPROC proc = w->cls->desc.lpfnWndProc ? w->cls->desc.lpfnWndProc : DefProc;
+  return proc(hwnd, msg, wParam, lParam);
+}
+
+void Destroy(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w || w->destroying) return;
+  MarkDestroying(w);
+  SendDestroy(hwnd);
+  Release(hwnd);
+}
+
+std::vector<Window*> AllWindows() {
+  std::vector<Window*> all;
+  for (auto& entry : Windows()) all.push_back(entry.second.get());
+  return all;
+}
+
+void ResetWindows() {
+  for (auto& entry : Windows()) ForgetWindow(entry.second->hwnd);
+  Windows().clear();
+  Classes().clear();
+  AddBuiltins();
+}
+
+}  // namespace host
+
+using host::Window;
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
+  if (host::Fails("RegisterClassA")) return 0;
+  if (!wndClass || !wndClass->lpszClassName || host::IsIntAtom(wndClass->lpszClassName) ||
+      !*wndClass->lpszClassName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (host::FindClass(wndClass->lpszClassName)) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return 0;
+  }
+  ATOM atom = host::Classes().back()->atom + 1;
+  return host::AddClass(*wndClass, atom)->atom;
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param) {
+  if (host::Fails("CreateWindowExA")) return nullptr;
+  const host::WindowClass* cls = host::FindClass(className);
+  if (!cls) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return nullptr;
+  }
+  if (parent && !host::Lookup(parent)) return nullptr;
+  if (!parent && (style & WS_CHILD)) {
+    SetLastError(ERROR_TLW_WITH_WSCHILD);
+    return nullptr;
+  }
+  auto w = std::make_unique<Window>();
+  host::lastHandle += 4;
+  HWND hwnd = (HWND)host::lastHandle;
+  w->hwnd = hwnd;
+  w->cls = cls;
+  w->parent = parent;
+  w->rect = w->restored = host::InitialRect(style, x, y, width, height);
+  w->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  w->needSize = !(style & (WS_CHILD | WS_POPUP));
+  w->destroying = false;
+  host::Windows()[host::lastHandle] = std::move(w);
+  if (Window* p = host::Find(parent)) p->children.push_back(hwnd);
+
+  RECT r = host::Find(hwnd)->rect;
+  CREATESTRUCTA cs = {param,   instance, menu,       parent,    (int)(r.bottom - r.top),
+                      (int)(r.right - r.left),      (int)r.top, (int)r.left, (LONG)style,
+                      windowName, className, exStyle};
+  if (!host::Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) return host::Refuse(hwnd);
+  if (!host::Find(hwnd)) return host::Refuse(hwnd);
+  if (host::Send(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) return host::Refuse(hwnd);
+  Window* made = host::Find(hwnd);
+  if (made && !made->needSize) host::SendSizeMove(hwnd);
+  if ((style & WS_VISIBLE) && host::Find(hwnd)) host::Show(hwnd, SW_SHOW);
+  if (!host::Find(hwnd)) return host::Refuse(hwnd);
+  return hwnd;
+}
+
+BOOL WINAPI DestroyWindow(HWND hwnd) {
+  if (host::Fails("DestroyWindow") || !host::Lookup(hwnd)) return FALSE;
+  host::Destroy(hwnd);
+  return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hwnd) {
+  if (host::Fails("IsWindow")) return FALSE;
+  return host::Lookup(hwnd) != nullptr;
+}
+
+BOOL WINAPI IsWindowVisible(HWND hwnd) {
+  if (host::Fails("IsWindowVisible")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return FALSE;
+  // Visible only when every ancestor is, too.
+  for (; w; w = host::Find(w->parent))
+    if (!(w->style & WS_VISIBLE)) return FALSE;
+  return TRUE;
+}
+
+BOOL WINAPI IsIconic(HWND hwnd) {
+  if (host::Fails("IsIconic")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  return w && (w->style & WS_MINIMIZE);
+}
+
+HWND WINAPI GetParent(HWND hwnd) {
+  if (host::Fails("GetParent")) return nullptr;
+  Window* w = host::Lookup(hwnd);
+  return w ? w->parent : nullptr;
+}
+
+int WINAPI GetClassNameA(HWND hwnd, LPSTR className, int maxCount) {
+  if (host::Fails("GetClassNameA")) return 0;
+  Window* w = host::Lookup(hwnd);
+  if (!w || maxCount <= 0 || !host::Given(className)) return 0;
+  size_t n = w->cls->name.size() < (size_t)maxCount - 1 ? w->cls->name.size() : (size_t)maxCount - 1;
+  memcpy(className, w->cls->name.data(), n);
+  className[n] = '\0';
+  return (int)n;
+}
+
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
+  if (host::Fails("SetWindowTextA") || !host::Lookup(hwnd)) return FALSE;
+  return host::Send(hwnd, WM_SETTEXT, 0, (LPARAM)text) != 0;
+}
+
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
+  if (host::Fails("GetWindowTextA") || !host::Lookup(hwnd) || maxCount <= 0 || !host::Given(text)) return 0;
+  text[0] = '\0';
+  return (int)host::Send(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)text);
+}
+
+BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
+  if (host::Fails("SetPropA")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w || !host::Given(name)) return FALSE;
+  if (auto* prop = host::FindProp(w, name))
+    prop->second = data;
+  else
+    w->props.emplace_back(host::PropKey(name), data);
+  return TRUE;
+}
+
+HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
+  if (host::Fails("GetPropA")) return nullptr;
+  Window* w = host::Lookup(hwnd);
+  if (!w || !name) return nullptr;
+  auto* prop = host::FindProp(w, name);
+  return prop ? prop->second : nullptr;
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (host::Fails("SendMessageA")) return 0;
+  return host::Send(hwnd, msg, wParam, lParam);
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (host::Fails("DefWindowProcA")) return 0;
+  return host::DefProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = host::Lookup(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
+      if (cs && cs->lpszName && !host::IsIntAtom(cs->lpszName)) w->text = cs->lpszName;
+      return TRUE;
+    }
+    case WM_CLOSE:
+      host::Destroy(hwnd);
+      return 0;
+    case WM_SETTEXT:
+      w->text = lParam ? (LPCSTR)lParam : "";
+      return TRUE;
+    case WM_GETTEXT: {
+      LPSTR out = (LPSTR)lParam;
+      if (!out || wParam == 0) return 0;
+      size_t n = w->text.size() < wParam - 1 ? w->text.size() : wParam - 1;
+      memcpy(out, w->text.data(), n);
+      out[n] = '\0';
+      return (LRESULT)n;
+    }
+    case WM_GETTEXTLENGTH:
+      return (LRESULT)w->text.size();
+    default:
+      return 0;
+  }
+}

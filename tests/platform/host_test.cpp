@@ -1,0 +1,327 @@
+// The host layer's own controls: fault injection, virtual time and the idle
+// hook, calendar time, inspection, reset, and Ctrl-C.
+#include "recorder.h"
+
+#include <hostctl.h>
+#include <testkit.h>
+
+#include <signal.h>
+#include <time.h>
+
+#include <thread>
+
+namespace {
+
+using platformtest::Message;
+using platformtest::RecorderTest;
+using platformtest::Step;
+
+class Faults : public RecorderTest {};
+
+TEST_F(Faults, SkipThenFailThenSucceedAgain) {
+  HWND parent = CreateTop();
+  HostCtl_Fail("CreateWindowExA", 1, 1, ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_NE(nullptr, CreateChild(parent));  // skipped
+  SetLastError(0);
+  EXPECT_EQ(nullptr, CreateChild(parent));  // failed
+  EXPECT_EQ((DWORD)ERROR_NOT_ENOUGH_MEMORY, GetLastError());
+  EXPECT_NE(nullptr, CreateChild(parent));  // the fault is used up
+}
+
+TEST_F(Faults, ALabelInsideCreateFailsWhileTheWindowIsMade) {
+  HWND label = (HWND)1;
+  onMessage = [&](const Message& m) {
+    if (m.msg == WM_CREATE)
+      label = CreateWindowExA(0, "STATIC", "time goes here", WS_CHILD | WS_VISIBLE, 10, 10, 200, 40, m.hwnd,
+                              nullptr, nullptr, nullptr);
+  };
+  Answer(WM_CREATE, 3);
+  HostCtl_Fail("CreateWindowExA", 1, 1, ERROR_NOT_ENOUGH_MEMORY);
+  HWND hwnd = CreateTop();
+  EXPECT_NE(nullptr, hwnd);
+  EXPECT_EQ(nullptr, label);
+  HostWindow info;
+  ASSERT_TRUE(HostCtl_Inspect(hwnd, &info));
+  EXPECT_TRUE(info.children.empty());
+}
+
+TEST_F(Faults, EveryCallChecksAndCountZeroClears) {
+  HWND hwnd = CreateTop();
+  HostCtl_Fail("GetClassNameA", 0, 100, ERROR_ACCESS_DENIED);
+  char name[64];
+  EXPECT_EQ(0, GetClassNameA(hwnd, name, sizeof name));
+  EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+  HostCtl_Fail("GetClassNameA", 0, 0, 0);
+  EXPECT_NE(0, GetClassNameA(hwnd, name, sizeof name));
+
+  MSG msg;
+  HostCtl_Fail("GetMessageA", 0, 1, ERROR_INVALID_HANDLE);
+  EXPECT_EQ(-1, GetMessageA(&msg, nullptr, 0, 0));
+  HostCtl_Fail("RegisterClassA", 0, 1, ERROR_NOT_ENOUGH_MEMORY);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "Faults.Fresh";
+  EXPECT_EQ(0, RegisterClassA(&wc));
+  EXPECT_NE(0, RegisterClassA(&wc));
+  HostCtl_Fail("FormatMessageA", 0, 1, ERROR_NOT_ENOUGH_MEMORY);
+  char* text = nullptr;
+  EXPECT_EQ(0u, FormatMessageA(0x1100, nullptr, 1400, 0x400, (LPSTR)&text, 0, nullptr));
+  EXPECT_EQ(nullptr, text);
+  HostCtl_Fail("MessageBoxA", 0, 1, ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(0, MessageBoxA(nullptr, "t", "c", MB_OK));
+  EXPECT_TRUE(HostCtl_MessageBoxes().empty());
+}
+
+TEST_F(Faults, InternalWorkDoesNotUseThemUp) {
+  HWND hwnd = CreateTop();
+  // WM_CLOSE destroys through DefWindowProcA without calling DestroyWindow.
+  HostCtl_Fail("DestroyWindow", 0, 1, ERROR_ACCESS_DENIED);
+  SendMessageA(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(DestroyWindow(CreateTop()));
+}
+
+class VirtualTime : public RecorderTest {
+ protected:
+  MSG Next() {
+    MSG msg = {};
+    EXPECT_NE(-1, GetMessageA(&msg, nullptr, 0, 0));
+    return msg;
+  }
+};
+
+TEST_F(VirtualTime, StartsAtZeroAndMovesOnlyWhenAdvanced) {
+  EXPECT_EQ(0u, HostCtl_Now());
+  HostCtl_Advance(2997);
+  EXPECT_EQ(2997u, HostCtl_Now());
+}
+
+TEST_F(VirtualTime, AWaitJumpsToTheNextTimer) {
+  HWND hwnd = CreateTop();
+  SetTimer(hwnd, 0, 2997, nullptr);
+  MSG msg = Next();
+  EXPECT_EQ((UINT)WM_TIMER, msg.message);
+  EXPECT_EQ(2997u, HostCtl_Now());
+  EXPECT_EQ(2997u, msg.time);
+  Next();
+  EXPECT_EQ(5994u, HostCtl_Now());
+}
+
+TEST_F(VirtualTime, ALateTimerYieldsOneMessageAndCountsOnFromWhenTaken) {
+  HWND hwnd = CreateTop();
+  SetTimer(hwnd, 0, 100, nullptr);
+  HostCtl_Advance(1000);  // ten intervals
+  EXPECT_EQ((UINT)WM_TIMER, Next().message);
+  // Nothing more is pending: a posted marker comes next, then the timer 100 ms on.
+  PostMessageA(hwnd, WM_USER, 0, 0);
+  EXPECT_EQ((UINT)WM_USER, Next().message);
+  EXPECT_EQ((UINT)WM_TIMER, Next().message);
+  EXPECT_EQ(1100u, HostCtl_Now());
+}
+
+TEST_F(VirtualTime, QuitComesBeforeADueTimer) {
+  HWND hwnd = CreateTop();
+  SetTimer(hwnd, 0, 10, nullptr);
+  HostCtl_Advance(50);
+  PostQuitMessage(0);
+  EXPECT_EQ((UINT)WM_QUIT, Next().message);
+  EXPECT_EQ((UINT)WM_TIMER, Next().message);
+}
+
+struct Script {
+  HWND hwnd;
+  int idles = 0;
+};
+
+void CloseOnSecondIdle(void* context) {
+  Script* script = (Script*)context;
+  if (++script->idles == 2) PostMessageA(script->hwnd, WM_CLOSE, 0, 0);
+}
+
+TEST_F(VirtualTime, TheIdleHookActsAsTheUser) {
+  Script script;
+  script.hwnd = CreateTop();
+  onMessage = [](const Message& m) {
+    if (m.msg == WM_DESTROY) PostQuitMessage(0);
+  };
+  HostCtl_SetIdleHook(CloseOnSecondIdle, &script);
+  SetTimer(script.hwnd, 0, 2997, nullptr);
+  // The hook posts nothing the first time, so the wait jumps to the timer.
+  MSG msg;
+  int timers = 0;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER) ++timers;
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(2, script.idles);
+  EXPECT_EQ(1, timers);
+  EXPECT_FALSE(IsWindow(script.hwnd));
+}
+
+void AdvanceBy500(void*) { HostCtl_Advance(500); }
+
+TEST_F(VirtualTime, AHookThatMovesTheClockDrivesTheTimers) {
+  HWND hwnd = CreateTop();
+  HostCtl_SetIdleHook(AdvanceBy500, nullptr);
+  SetTimer(hwnd, 0, 1200, nullptr);
+  EXPECT_EQ((UINT)WM_TIMER, Next().message);
+  EXPECT_EQ(1500u, HostCtl_Now());
+}
+
+TEST_F(VirtualTime, NothingToWaitForAborts) {
+  EXPECT_DEATH(
+      {
+        MSG msg;
+        GetMessageA(&msg, nullptr, 0, 0);
+      },
+      "GetMessageA would wait forever");
+}
+
+TEST_F(VirtualTime, CalendarFollowsTheClockOnlyWhenSet) {
+  time_t real = time(nullptr);
+  EXPECT_GE(time(nullptr), real);
+  HostCtl_SetCalendar(1700000000);
+  EXPECT_EQ(1700000000, time(nullptr));
+  HostCtl_Advance(2997);
+  time_t out = 0;
+  EXPECT_EQ(1700000002, time(&out));
+  EXPECT_EQ(1700000002, out);
+  HostCtl_SetVirtualTime(false);
+  EXPECT_GE(time(nullptr), real);
+  HostCtl_Reset();
+  EXPECT_GE(time(nullptr), real);
+}
+
+TEST_F(VirtualTime, ThreadTimersCountDownFromTheTop) {
+  EXPECT_EQ(0x7FFFu, SetTimer(nullptr, 0, 10, nullptr));
+  EXPECT_EQ(0x7FFEu, SetTimer(nullptr, 0, 10, nullptr));
+  EXPECT_EQ(0x7FFEu, SetTimer(nullptr, 0x7FFE, 20, nullptr));  // an existing one is replaced
+  EXPECT_EQ((std::vector<UINT_PTR>{0x7FFF, 0x7FFE}), HostCtl_Timers(nullptr));
+}
+
+class Inspection : public RecorderTest {};
+
+TEST_F(Inspection, ShowsWindowsTimersAndProperties) {
+  HWND top = CreateTop(WS_OVERLAPPEDWINDOW, 5, 6, 300, 200, "src\\demo0001.cpp");
+  HWND label = CreateWindowExA(0, "STATIC", "count", WS_CHILD | WS_VISIBLE, 10, 10, 200, 40, top, nullptr,
+                               nullptr, nullptr);
+  SetTimer(top, 0, 2997, nullptr);
+  SetPropA(top, "state", (HANDLE)1);
+  EXPECT_EQ((std::vector<HWND>{top}), HostCtl_TopLevelWindows());
+  HostWindow info;
+  ASSERT_TRUE(HostCtl_Inspect(top, &info));
+  EXPECT_EQ(ClassName(), info.className);
+  EXPECT_EQ("src\\demo0001.cpp", info.text);
+  EXPECT_EQ(5, info.rect.left);
+  EXPECT_EQ(206, info.rect.bottom);
+  EXPECT_EQ(300, info.client.right);
+  EXPECT_FALSE(info.visible);
+  EXPECT_EQ((std::vector<HWND>{label}), info.children);
+  ASSERT_TRUE(HostCtl_Inspect(label, &info));
+  EXPECT_EQ("Static", info.className);
+  EXPECT_EQ("count", info.text);
+  EXPECT_EQ(top, info.parent);
+  EXPECT_TRUE(info.visible);
+  EXPECT_EQ((std::vector<UINT_PTR>{0}), HostCtl_Timers(top));
+  EXPECT_EQ(1, HostCtl_PropCount(top));
+  ShowWindow(top, SW_MINIMIZE);
+  ASSERT_TRUE(HostCtl_Inspect(top, &info));
+  EXPECT_TRUE(info.minimized);
+  DestroyWindow(top);
+  EXPECT_FALSE(HostCtl_Inspect(top, &info));
+  EXPECT_TRUE(HostCtl_Timers(top).empty());
+  EXPECT_EQ(-1, HostCtl_PropCount(top));
+}
+
+TEST_F(Inspection, MessageBoxesAreRecordedWithoutAnOwnerOrAllocation) {
+  HWND owner = CreateTop();
+  std::string err;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(IDOK, MessageBoxA(nullptr, "\nsrc\\log.cpp:1: x failed (8): text", "Error", MB_OK));
+  EXPECT_EQ(IDOK, MessageBoxA(owner, nullptr, nullptr, 0x40));
+  err = testing::internal::GetCapturedStderr();
+  std::vector<HostMessageBox> boxes = HostCtl_MessageBoxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ(nullptr, boxes[0].owner);
+  EXPECT_EQ("Error", boxes[0].caption);
+  EXPECT_EQ("\nsrc\\log.cpp:1: x failed (8): text", boxes[0].text);
+  EXPECT_EQ((UINT)MB_OK, boxes[0].type);
+  EXPECT_EQ(owner, boxes[1].owner);
+  EXPECT_EQ("Error", boxes[1].caption);  // Windows' caption when none is given
+  EXPECT_EQ("", boxes[1].text);
+  EXPECT_EQ(0x40u, boxes[1].type);
+  EXPECT_NE(std::string::npos, err.find("Error"));
+  EXPECT_NE(std::string::npos, err.find("src\\log.cpp:1: x failed (8): text"));
+}
+
+class Reset : public RecorderTest {};
+
+TEST_F(Reset, PutsEverythingBack) {
+  HWND hwnd = CreateTop();
+  SetTimer(hwnd, 0, 10, nullptr);
+  PostMessageA(nullptr, WM_USER, 0, 0);
+  HostCtl_Fail("IsWindow", 0, 5, ERROR_ACCESS_DENIED);
+  MessageBoxA(nullptr, "x", "y", MB_OK);
+  HostCtl_SetVirtualTime(false);
+  HostCtl_Reset();
+  EXPECT_TRUE(HostCtl_TopLevelWindows().empty());
+  EXPECT_TRUE(HostCtl_MessageBoxes().empty());
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());  // no fault: the real answer
+  EXPECT_EQ(0u, HostCtl_Now());
+  // The test's class is gone, the built-in one stays.
+  EXPECT_EQ(nullptr, CreateTop());
+  HWND parent = CreateWindowExA(0, "STATIC", "p", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(nullptr, parent);
+  // Nothing is queued any more: the wait finds no message, no timer, no hook.
+  EXPECT_DEATH(
+      {
+        MSG msg;
+        GetMessageA(&msg, nullptr, 0, 0);
+      },
+      "wait forever");
+}
+
+class Signals : public RecorderTest {};
+
+void RaiseFromAnotherThread(void* context) {
+  bool* started = (bool*)context;
+  if (*started) return;
+  *started = true;
+  std::thread([] { kill(getpid(), SIGINT); }).detach();
+}
+
+TEST_F(Signals, CtrlCClosesTheWindowsOfARealTimeLoop) {
+  HostCtl_SetVirtualTime(false);
+  HostCtl_CatchSignals();
+  HWND a = CreateTop();
+  HWND b = CreateTop();
+  onMessage = [&](const Message& m) {
+    if (m.msg == WM_DESTROY && m.hwnd == b) PostQuitMessage(0);
+  };
+  bool started = false;
+  HostCtl_SetIdleHook(RaiseFromAnotherThread, &started);  // the wait that follows blocks for real
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  EXPECT_TRUE(started);
+  EXPECT_EQ((std::vector<Step>{{a, WM_CLOSE, 0}, {b, WM_CLOSE, 0}}), Traffic({WM_CLOSE}));
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_FALSE(IsWindow(b));
+  HostCtl_Reset();  // SIGINT ends the process again
+  struct sigaction now;
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(SIG_DFL, now.sa_handler);
+}
+
+TEST_F(Signals, ARealTimeWaitEndsWhenTheTimerIsDue) {
+  HostCtl_SetVirtualTime(false);
+  HWND hwnd = CreateTop();
+  DWORD start = HostCtl_Now();
+  SetTimer(hwnd, 0, 20, nullptr);
+  MSG msg;
+  ASSERT_EQ(TRUE, GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ((UINT)WM_TIMER, msg.message);
+  EXPECT_GE(HostCtl_Now() - start, 20u);
+}
+
+}  // namespace
