@@ -128,6 +128,24 @@ TEST_F(VirtualTime, QuitComesBeforeADueTimer) {
   EXPECT_EQ((UINT)WM_TIMER, Next().message);
 }
 
+TEST_F(VirtualTime, AKilledTimerLeavesNothingPending) {
+  HWND hwnd = CreateTop();
+  SetTimer(hwnd, 1, 10, nullptr);
+  SetTimer(hwnd, 2, 500, nullptr);
+  HostCtl_Advance(100);
+  KillTimer(hwnd, 1);
+  MSG msg = Next();
+  EXPECT_EQ(2u, msg.wParam);
+  EXPECT_EQ(500u, HostCtl_Now());
+}
+
+TEST_F(VirtualTime, IntervalsBelowTenMillisecondsAreTen) {
+  HWND hwnd = CreateTop();
+  SetTimer(hwnd, 0, 0, nullptr);
+  Next();
+  EXPECT_EQ(10u, HostCtl_Now());
+}
+
 struct Script {
   HWND hwnd;
   int idles = 0;

@@ -74,7 +74,9 @@ TEST(LastError, BelongsToTheThread) {
   other.join();
   EXPECT_EQ(0u, seen);
   EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, after);
-  EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+  // Starting and joining a thread may set this thread's error (it does under
+  // Wine), but never to the other thread's value.
+  EXPECT_NE((DWORD)ERROR_INVALID_HANDLE, GetLastError());
 }
 
 TEST(Resources, ModuleCursorAndStockObjects) {

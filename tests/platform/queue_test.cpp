@@ -54,6 +54,24 @@ TEST_F(Queue, PostedMessagesComeInOrderThenTheQuit) {
   EXPECT_EQ(5u, msg.wParam);
 }
 
+TEST_F(Queue, AFilterLeavesOtherMessagesWaiting) {
+  HWND hwnd = CreateTop();
+  PostMessageA(hwnd, WM_USER + 1, 0, 0);
+  PostMessageA(hwnd, WM_USER + 5, 0, 0);
+  MSG msg;
+  EXPECT_EQ(TRUE, GetMessageA(&msg, nullptr, WM_USER + 5, WM_USER + 5));
+  EXPECT_EQ((UINT)WM_USER + 5, msg.message);
+  EXPECT_EQ((UINT)WM_USER + 1, Next().message);
+}
+
+TEST_F(Queue, APostedQuitEndsTheLoopToo) {
+  PostMessageA(nullptr, WM_QUIT, 9, 0);
+  BOOL result;
+  MSG msg = Next(&result);
+  EXPECT_EQ(FALSE, result);
+  EXPECT_EQ(9u, msg.wParam);
+}
+
 TEST_F(Queue, DispatchCallsTheWindowProcedureAndReturnsItsResult) {
   HWND hwnd = CreateTop();
   Answer(WM_USER + 7, 42);
@@ -133,7 +151,7 @@ TEST_F(Queue, TimerProcedureGetsTheDispatch) {
   EXPECT_EQ(4u, SetTimer(hwnd, 4, 10, OnTimer));
   MSG msg = Next();
   EXPECT_EQ((UINT)WM_TIMER, msg.message);
-  EXPECT_EQ((LPARAM)OnTimer, msg.lParam);
+  EXPECT_NE(0, msg.lParam);  // the procedure, or under Wine a token for it
   Forget();
   DispatchMessageA(&msg);
   EXPECT_TRUE(Traffic({WM_TIMER}).empty());  // not the window procedure

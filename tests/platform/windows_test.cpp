@@ -251,6 +251,26 @@ TEST_F(Showing, HideAndShowReportTheEarlierVisibility) {
   EXPECT_TRUE(IsWindowVisible(hwnd));
 }
 
+TEST_F(Showing, FirstShownMinimizedStaysWithoutAClientArea) {
+  HWND fresh = CreateTop();
+  Forget();
+  EXPECT_FALSE(ShowWindow(fresh, SW_SHOWMINIMIZED));  // as a program started minimized does
+  EXPECT_TRUE(IsIconic(fresh));
+  EXPECT_EQ((std::vector<Step>{{fresh, WM_MOVE, 0},
+                               {fresh, WM_SIZE, SIZE_MINIMIZED},
+                               {fresh, WM_SIZE, SIZE_MINIMIZED},
+                               {fresh, WM_MOVE, 0}}),
+            Traffic(kLifeMessages));
+  for (const Message& m : Recorded(WM_SIZE)) EXPECT_EQ(0, m.lParam);
+  Forget();
+  ShowWindow(fresh, SW_RESTORE);
+  RECT client;
+  GetClientRect(fresh, &client);
+  EXPECT_EQ(normal.right, client.right);
+  EXPECT_EQ(normal.bottom, client.bottom);
+  EXPECT_EQ((std::vector<Step>{{fresh, WM_MOVE, 0}, {fresh, WM_SIZE, SIZE_RESTORED}}), Traffic(kLifeMessages));
+}
+
 class Placement : public RecorderTest {};
 
 TEST_F(Placement, SetWindowPosPlacesAChildAndReportsOnlyChanges) {
@@ -333,6 +353,29 @@ TEST_F(Destruction, CloseThroughDefWindowProcDestroys) {
   EXPECT_FALSE(IsWindow(parent));
 }
 
+TEST_F(Destruction, DuringDestroyTheWindowStillHasItsTimerAndProperties) {
+  HWND hwnd = CreateTop();
+  ShowWindow(hwnd, SW_SHOW);
+  int state = 0;
+  SetPropA(hwnd, "state", &state);
+  SetTimer(hwnd, 0, 2997, nullptr);
+  BOOL alive = FALSE, visible = TRUE, killed = FALSE;
+  HANDLE prop = nullptr;
+  onMessage = [&](const Message& m) {
+    if (m.msg != WM_DESTROY) return;
+    alive = IsWindow(m.hwnd);
+    visible = IsWindowVisible(m.hwnd);
+    prop = GetPropA(m.hwnd, "state");
+    SetPropA(m.hwnd, "state", nullptr);
+    killed = KillTimer(m.hwnd, 0);
+  };
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(alive);
+  EXPECT_FALSE(visible);  // hidden before it hears of its end
+  EXPECT_EQ(&state, prop);
+  EXPECT_TRUE(killed);
+}
+
 TEST_F(Destruction, ACloseThatIsAnsweredKeepsTheWindow) {
   Answer(WM_CLOSE, 0);
   HWND hwnd = CreateTop();
@@ -349,6 +392,30 @@ TEST_F(Destruction, DestroyingAChildLeavesTheParent) {
   EXPECT_TRUE(IsWindow(b));
   EXPECT_FALSE(IsWindow(a));
   EXPECT_EQ(parent, GetParent(b));
+}
+
+class Text : public RecorderTest {};
+
+TEST_F(Text, GoesThroughTheWindowProcedure) {
+  HWND hwnd = CreateTop(WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        "src\\demo0000.cpp");
+  char got[64];
+  EXPECT_EQ(16, GetWindowTextA(hwnd, got, sizeof got));
+  EXPECT_STREQ("src\\demo0000.cpp", got);
+  EXPECT_EQ(16, SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
+  Forget();
+  EXPECT_TRUE(SetWindowTextA(hwnd, "new"));
+  ASSERT_EQ(1u, Recorded(WM_SETTEXT).size());
+  EXPECT_STREQ("new", (const char*)Recorded(WM_SETTEXT)[0].lParam);
+  EXPECT_EQ(1u, Recorded(WM_GETTEXT).size() + 1);  // not read back on the way
+  EXPECT_EQ(2, GetWindowTextA(hwnd, got, 3));
+  EXPECT_STREQ("ne", got);
+  ASSERT_EQ(1u, Recorded(WM_GETTEXT).size());
+  EXPECT_EQ(3u, Recorded(WM_GETTEXT)[0].wParam);
+  // A window procedure that keeps its own text answers for it.
+  Answer(WM_GETTEXT, 0);
+  EXPECT_EQ(0, GetWindowTextA(hwnd, got, sizeof got));
+  EXPECT_STREQ("", got);
 }
 
 class Properties : public RecorderTest {};
