@@ -21,7 +21,7 @@ void HostCtl_Fail(const char* function, int skip, int count, DWORD lastError);
 // GetMessageA never sleeps. Off is real time (the programs' own runs).
 void HostCtl_SetVirtualTime(bool on);
 DWORD HostCtl_Now();                 // milliseconds on the layer's clock
-void HostCtl_Advance(DWORD ms);      // moves the virtual clock forward
+void HostCtl_Advance(DWORD ms);      // moves the virtual clock forward (none in real time)
 // Calendar time seen by time() in programs linked with the layer, while
 // virtual time is on: `epoch` at virtual 0 ms, moving with the clock.
 void HostCtl_SetCalendar(long long epoch);

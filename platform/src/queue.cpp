@@ -117,16 +117,17 @@ bool TakePosted(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   return false;
 }
 
-Timer* NextTimer(HWND hwnd) {
+// The timer that expires first among those the filter lets through.
+Timer* NextTimer(HWND hwnd, UINT filterMin, UINT filterMax) {
   Timer* next = nullptr;
+  if (!InRange(WM_TIMER, filterMin, filterMax)) return nullptr;
   for (Timer& t : timers)
     if (ForWindow(t.hwnd, hwnd) && (!next || t.due < next->due)) next = &t;
   return next;
 }
 
 bool TakeTimer(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  if (!InRange(WM_TIMER, filterMin, filterMax)) return false;
-  Timer* t = NextTimer(hwnd);
+  Timer* t = NextTimer(hwnd, filterMin, filterMax);
   int64_t now = Now();
   if (!t || t->due > now) return false;
   *msg = MSG{t->hwnd, WM_TIMER, t->id, (LPARAM)t->proc, (DWORD)now, {0, 0}};
@@ -153,14 +154,14 @@ void WaitReal(const Timer* next) {
 
 // GetMessageA found nothing: let the test act, or move virtual time on to the
 // next timer, or wait in real time.
-void Idle(HWND hwnd) {
+void Idle(HWND hwnd, UINT filterMin, UINT filterMax) {
   if (idleHook) {
     unsigned long before = changes;
     int64_t then = Now();
     idleHook(idleContext);
     if (changes != before || Now() != then || closeRequested) return;
   }
-  const Timer* next = NextTimer(hwnd);
+  const Timer* next = NextTimer(hwnd, filterMin, filterMax);
   if (!virtualTime) return WaitReal(next);
   if (next) {
     if (next->due > virtualNow) virtualNow = next->due;
@@ -249,7 +250,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
       return FALSE;
     }
     if (host::TakeTimer(msg, hwnd, filterMin, filterMax)) return TRUE;
-    host::Idle(hwnd);
+    host::Idle(hwnd, filterMin, filterMax);
   }
 }
 

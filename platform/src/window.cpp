@@ -3,7 +3,6 @@
 #include "internal.h"
 
 #include <string.h>
-#include <strings.h>
 
 #include <map>
 #include <memory>
@@ -46,10 +45,26 @@ void AddBuiltins() {
   AddClass(label, kFirstAtom);
 }
 
+// Class and property names are atoms, which Windows compares without regard
+// to case in the ANSI code page (1252 here): ASCII letters, the accented
+// letters 0xC0-0xDE and 0xE0-0xFE, and the pairs S/Z/OE with caron, Y diaeresis.
+unsigned char Lower(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return (unsigned char)(c + 0x20);
+  if (c == 0x8A || c == 0x8C || c == 0x8E) return (unsigned char)(c + 0x10);
+  if (c == 0x9F) return 0xFF;
+  return c;
+}
+
+bool SameName(const char* a, const char* b) {
+  for (; Lower((unsigned char)*a) == Lower((unsigned char)*b); ++a, ++b)
+    if (!*a) return true;
+  return false;
+}
+
 const WindowClass* FindClass(LPCSTR name) {
   AddBuiltins();
   for (const auto& cls : Classes()) {
-    if (IsIntAtom(name) ? cls->atom == (ATOM)(uintptr_t)name : strcasecmp(cls->name.c_str(), name) == 0)
+    if (IsIntAtom(name) ? cls->atom == (ATOM)(uintptr_t)name : SameName(cls->name.c_str(), name))
       return cls.get();
   }
   return nullptr;
@@ -93,7 +108,7 @@ void Release(HWND hwnd) {
     w = Find(hwnd);
   }
   Send(hwnd, WM_NCDESTROY, 0, 0);
-  w = Find(hwnd);
+  if (!(w = Find(hwnd))) return;
   if (Window* parent = Find(w->parent)) {
     auto& siblings = parent->children;
     for (size_t i = 0; i < siblings.size(); ++i)
@@ -120,7 +135,7 @@ std::string PropKey(LPCSTR name) {
 std::pair<std::string, HANDLE>* FindProp(Window* w, LPCSTR name) {
   std::string key = PropKey(name);
   for (auto& prop : w->props)
-    if (strcasecmp(prop.first.c_str(), key.c_str()) == 0) return &prop;
+    if (SameName(prop.first.c_str(), key.c_str())) return &prop;
   return nullptr;
 }
 

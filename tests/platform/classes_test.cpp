@@ -33,6 +33,19 @@ TEST(Classes, RegistrationGivesDistinctAtomsAndRefusesATakenName) {
   }
 }
 
+TEST(Classes, NamesFoldCaseInTheAnsiCodePage) {
+  // e and E with acute accent, y and Y with diaeresis are one letter each;
+  // sharp s has no capital, so it is not "SS".
+  ASSERT_NE(0, Register("Classes.\xE9t\xE9.\xFF"));
+  SetLastError(0);
+  EXPECT_EQ(0, Register("CLASSES.\xC9T\xC9.\x9F"));
+  EXPECT_EQ((DWORD)ERROR_CLASS_ALREADY_EXISTS, GetLastError());
+  ASSERT_NE(0, Register("Classes.\xDF"));
+  EXPECT_NE(0, Register("Classes.SS"));
+  EXPECT_NE(0, Register("Classes.\xD7"));  // the multiplication sign is no letter
+  EXPECT_NE(0, Register("Classes.\xF7"));
+}
+
 TEST(Classes, RegistrationCopiesTheDescription) {
   char name[] = "Classes.Copy";
   WNDCLASSA wc = {};

@@ -195,6 +195,18 @@ TEST_F(VirtualTime, NothingToWaitForAborts) {
       "GetMessageA would wait forever");
 }
 
+TEST_F(VirtualTime, ATimerTheFilterRefusesIsNothingToWaitFor) {
+  HWND hwnd = CreateTop();
+  SetTimer(hwnd, 0, 10, nullptr);
+  HostCtl_Advance(50);
+  EXPECT_DEATH(
+      {
+        MSG msg;
+        GetMessageA(&msg, nullptr, WM_USER, WM_USER);
+      },
+      "GetMessageA would wait forever");
+}
+
 TEST_F(VirtualTime, CalendarFollowsTheClockOnlyWhenSet) {
   time_t real = time(nullptr);
   EXPECT_GE(time(nullptr), real);

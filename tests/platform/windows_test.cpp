@@ -434,6 +434,8 @@ TEST_F(Properties, AreSetReplacedAndFoundByNameInAnyCase) {
   EXPECT_TRUE(SetPropA(hwnd, "src\\demo0001.cpp", nullptr));
   EXPECT_EQ(nullptr, GetPropA(hwnd, "src\\demo0001.cpp"));
   EXPECT_EQ(&a, GetPropA(hwnd, "other"));
+  EXPECT_TRUE(SetPropA(hwnd, "\xE9t\xE9", &b));
+  EXPECT_EQ(&b, GetPropA(hwnd, "\xC9T\xC9"));
 }
 
 TEST_F(Properties, BelongToOneWindow) {
