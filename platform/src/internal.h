@@ -66,8 +66,12 @@ void SetIdleHook(void (*hook)(void*), void* context);
 void ForgetWindow(HWND hwnd);  // its posted messages and timers go with it
 std::vector<UINT_PTR> TimerIds(HWND hwnd);
 void ResetQueue();
+
+// SIGINT and SIGTERM (signals.cpp).
 void CatchSignals();
 void ReleaseSignals();
+bool TakeCloseRequest();               // whether one came since last asked
+void WaitForSignal(int64_t timeoutNs);  // or until the time is up; -1 waits on
 
 // Calendar time for time() (kernel.cpp).
 void SetCalendar(long long epoch);

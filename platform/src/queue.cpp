@@ -1,16 +1,10 @@
 // The thread's message queue, its timers and the clock they run on, and the
-// wait inside GetMessageA. SIGINT and SIGTERM ask every top-level window to
-// close, as closing it would.
+// wait inside GetMessageA.
 #include "internal.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <deque>
 
@@ -41,11 +35,6 @@ int64_t virtualNow = 0;
 void (*idleHook)(void*) = nullptr;
 void* idleContext = nullptr;
 
-volatile sig_atomic_t closeRequested = 0;
-int wakePipe[2] = {-1, -1};
-bool catching = false;
-struct sigaction savedInt, savedTerm;
-
 int64_t RealNowNs() {
   static timespec start = [] {
     timespec t;
@@ -67,35 +56,14 @@ bool ForWindow(HWND msgHwnd, HWND filter) {
   return !filter || msgHwnd == filter;
 }
 
-void OnSignal(int sig) {
-  if (closeRequested) {
-    // Asked before and not yet heard: let a second Ctrl-C end the process.
-    signal(sig, SIG_DFL);
-    raise(sig);
-    return;
-  }
-  closeRequested = 1;
-  int saved = errno;
-  if (wakePipe[1] >= 0 && write(wakePipe[1], "", 1) < 0) {
-  }
-  errno = saved;
-}
-
-void OpenWakePipe() {
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    perror("host platform: pipe2");
-    abort();
-  }
-}
-
 void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   posted.push_back(MSG{hwnd, msg, wParam, lParam, (DWORD)Now(), {0, 0}});
   ++changes;
 }
 
-void TakeCloseRequest() {
-  if (!closeRequested) return;
-  closeRequested = 0;
+// Ctrl-C closes the program's windows, as the user closing them would.
+void PostCloseRequest() {
+  if (!TakeCloseRequest()) return;
   for (Window* w : AllWindows())
     if (!w->parent) Post(w->hwnd, WM_CLOSE, 0, 0);
 }
@@ -136,20 +104,9 @@ bool TakeTimer(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 void WaitReal(const Timer* next) {
-  OpenWakePipe();
-  timespec timeout, *limit = nullptr;
-  if (next) {
-    int64_t ns = next->due * 1000000 - RealNowNs();
-    if (ns <= 0) return;
-    timeout.tv_sec = ns / 1000000000;
-    timeout.tv_nsec = ns % 1000000000;
-    limit = &timeout;
-  }
-  pollfd wake = {wakePipe[0], POLLIN, 0};
-  ppoll(&wake, 1, limit, nullptr);
-  char drain[64];
-  while (read(wakePipe[0], drain, sizeof drain) > 0) {
-  }
+  int64_t ns = next ? next->due * 1000000 - RealNowNs() : -1;
+  if (next && ns <= 0) return;
+  WaitForSignal(ns);
 }
 
 // GetMessageA found nothing: let the test act, or move virtual time on to the
@@ -159,7 +116,8 @@ void Idle(HWND hwnd, UINT filterMin, UINT filterMax) {
     unsigned long before = changes;
     int64_t then = Now();
     idleHook(idleContext);
-    if (changes != before || Now() != then || closeRequested) return;
+    PostCloseRequest();
+    if (changes != before || (virtualTime && Now() != then)) return;
   }
   const Timer* next = NextTimer(hwnd, filterMin, filterMax);
   if (!virtualTime) return WaitReal(next);
@@ -215,24 +173,7 @@ void ResetQueue() {
   virtualNow = 0;
   idleHook = nullptr;
   idleContext = nullptr;
-  closeRequested = 0;
-}
-
-void CatchSignals() {
-  OpenWakePipe();
-  struct sigaction action = {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, catching ? nullptr : &savedInt);
-  sigaction(SIGTERM, &action, catching ? nullptr : &savedTerm);
-  catching = true;
-}
-
-void ReleaseSignals() {
-  if (!catching) return;
-  sigaction(SIGINT, &savedInt, nullptr);
-  sigaction(SIGTERM, &savedTerm, nullptr);
-  catching = false;
+  TakeCloseRequest();
 }
 
 }  // namespace host
@@ -241,7 +182,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (host::Fails("GetMessageA") || !host::Given(msg)) return -1;
   for (;;) {
     if (hwnd && hwnd != (HWND)-1 && !host::Lookup(hwnd)) return -1;
-    host::TakeCloseRequest();
+    host::PostCloseRequest();
     if (host::TakePosted(msg, hwnd, filterMin, filterMax)) return msg->message != WM_QUIT;
     if (host::quitPending) {
       // The quit message comes after everything posted before it.
@@ -272,8 +213,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     }
     return 0;
   }
-  if (!msg->hwnd) return 0;
-  if (!host::Lookup(msg->hwnd)) return 0;
+  if (!msg->hwnd || !host::Lookup(msg->hwnd)) return 0;  // a thread message goes nowhere
   return host::Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -1,0 +1,79 @@
+// SIGINT and SIGTERM on the host: the handler only notes the request and
+// wakes a wait in GetMessageA, which then asks the windows to close. A
+// self-pipe wakes the wait whichever thread the signal lands on.
+#include "internal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace host {
+namespace {
+
+volatile sig_atomic_t closeRequested = 0;
+int wakePipe[2] = {-1, -1};
+bool catching = false;
+struct sigaction savedInt, savedTerm;
+
+void OnSignal(int sig) {
+  if (closeRequested) {
+    // Asked before and not yet heard: let a second Ctrl-C end the process.
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return;
+  }
+  closeRequested = 1;
+  int saved = errno;
+  ssize_t ignored = write(wakePipe[1], "", 1);  // a full pipe is awake already
+  (void)ignored;
+  errno = saved;
+}
+
+void OpenWakePipe() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    perror("host platform: pipe2");
+    abort();
+  }
+}
+
+}  // namespace
+
+bool TakeCloseRequest() {
+  if (!closeRequested) return false;
+  closeRequested = 0;
+  return true;
+}
+
+void WaitForSignal(int64_t timeoutNs) {
+  OpenWakePipe();
+  timespec timeout = {(time_t)(timeoutNs / 1000000000), (long)(timeoutNs % 1000000000)};
+  pollfd wake = {wakePipe[0], POLLIN, 0};
+  ppoll(&wake, 1, timeoutNs < 0 ? nullptr : &timeout, nullptr);
+  char drain[64];
+  while (read(wakePipe[0], drain, sizeof drain) > 0) {
+  }
+}
+
+void CatchSignals() {
+  OpenWakePipe();
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, catching ? nullptr : &savedInt);
+  sigaction(SIGTERM, &action, catching ? nullptr : &savedTerm);
+  catching = true;
+}
+
+void ReleaseSignals() {
+  if (!catching) return;
+  sigaction(SIGINT, &savedInt, nullptr);
+  sigaction(SIGTERM, &savedTerm, nullptr);
+  catching = false;
+}
+
+}  // namespace host
