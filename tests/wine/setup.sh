@@ -18,5 +18,8 @@ for _ in $(seq 100); do [ -s "$rig/display" ] && break; sleep 0.1; done
 
 export WINEPREFIX="$rig/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$(cat "$rig/display")"
 wineboot -i </dev/null >"$rig/wineboot.log" 2>&1
+# No window manager runs on the rig: unmanaged windows make Wine's destroy
+# of a visible window take milliseconds instead of two seconds.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 setsid wineserver -p </dev/null >/dev/null 2>&1 || true
 echo "wine rig ready: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
