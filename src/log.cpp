@@ -1,1 +1,145 @@
-// placeholder
+// The trace log, failure reports for system error codes, and the records
+// about window messages. Logging is on exactly while the log file exists.
+#include "log.h"
+
+#include <assert.h>
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "logstream.h"
+#include "msgnames.h"
+
+static const char logPath[] = "C:/temp/log.txt";
+
+FILE* LOG_Open(void) {
+  // A record must not disturb the thread's last error: it may stand between
+  // a failed call and its report.
+  DWORD lastError = GetLastError();
+  FILE* log = access(logPath, 0) == 0 ? LOG_OpenStream(logPath) : NULL;
+  SetLastError(lastError);
+  return log;
+}
+
+__attribute__((format(printf, 1, 2))) static void WriteRecord(const char* format, ...) {
+  FILE* log = LOG_Open();
+  if (!log) return;
+  va_list values;
+  va_start(values, format);
+  vfprintf(log, format, values);
+  va_end(values);
+  LOG_Close(log);
+}
+
+void LOG_Trace(const char* path, int line) { WriteRecord("\n(\"%s\" %d trace)", path, line); }
+
+void LOG_Entry(const char* path, int line, const char* label) {
+  WriteRecord("\n(\"%s\" %d %s entry)", path, line, label);
+}
+
+void LOG_Exit(const char* path, int line, const char* label) {
+  WriteRecord("\n(\"%s\" %d %s exit)", path, line, label);
+}
+
+void LOG_Note(const char* path, int line, const char* label) {
+  WriteRecord("\n(\"%s\" %d %s)", path, line, label);
+}
+
+void LOG_WindowClass(const char* path, int line, HWND hwnd) {
+  FILE* log = LOG_Open();
+  if (!log) return;
+  char className[256];
+  DWORD lastError = GetLastError();
+  // A handle that names no window gives an empty name.
+  if (GetClassNameA(hwnd, className, sizeof className) <= 0) className[0] = 0;
+  SetLastError(lastError);
+  fprintf(log, "\n(\"%s\" %d windowclass \"%s\")", path, line, className);
+  LOG_Close(log);
+}
+
+void LOG_Xmalloc(const char* path, int line, int size) {
+  WriteRecord("\n(\"%s\" %d xmalloc %d)", path, line, size);
+}
+
+void LOG_AviError(DWORD code, const char* name, const char* path, int line) {
+  FILE* log = LOG_Open();
+  if (!log) return;
+  char unnamed[20];
+  const char* codeName;
+  switch (code) {  // the AVI file functions' error values of these names
+    case 0x80044065: codeName = "AVIERR_UNSUPPORTED"; break;
+    case 0x80044067: codeName = "AVIERR_MEMORY"; break;
+    case 0x80044071: codeName = "AVIERR_NOCOMPRESSOR"; break;
+    default:
+      snprintf(unnamed, sizeof unnamed, "AVIERR(%lu)", (unsigned long)code);
+      codeName = unnamed;
+  }
+  fprintf(log, "\n%s:%d: %s: %s", path, line, name, codeName);
+  LOG_Close(log);
+}
+
+#define SYSTEM_ERROR_FORMAT "\n%s:%d: %s failed (%lu): %s"
+
+void LOG_SystemError(DWORD code, const char* name, const char* path, int line) {
+  char* systemText = NULL;
+  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, NULL, code,
+                 MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&systemText, 0, NULL);
+  // Not every code has a text (an AVI or COM code has none), and with memory
+  // gone there may be none to be had: the report still names the code.
+  char missing[48];
+  const char* text = systemText;
+  if (!text) {
+    snprintf(missing, sizeof missing, "No system text for code 0x%08lX.\r\n", (unsigned long)code);
+    text = missing;
+  }
+
+  FILE* log = LOG_Open();
+  if (log) {
+    fprintf(log, SYSTEM_ERROR_FORMAT, path, line, name, (unsigned long)code, text);
+    LOG_Close(log);
+  }
+
+  // The line (11 characters at most) and the code (10) stand where 11
+  // characters of conversions were, so the text is always shorter than sz.
+  size_t sz = strlen(SYSTEM_ERROR_FORMAT) + strlen(path) + strlen(name) + strlen(text) + 18;
+  char* str = (char*)malloc(sz + 1);
+  // This report is how running out of memory is told, so it must not need
+  // memory itself: then the box shows as much as a fixed buffer holds.
+  char fixed[1024];
+  char* box = str ? str : fixed;
+  snprintf(box, str ? sz + 1 : sizeof fixed, SYSTEM_ERROR_FORMAT, path, line, name,
+           (unsigned long)code, text);
+  if (str) assert(strlen (str) < sz);
+  MessageBoxA(NULL, box, "Error", MB_OK);
+  free(str);
+  if (systemText) LocalFree(systemText);
+}
+
+void LOG_LastError(const char* name, const char* path, int line) {
+  DWORD code = GetLastError();
+  LOG_SystemError(code, name, path, line);
+}
+
+void LOG_WindowMessage(const char* path, int line, UINT msg) {
+  FILE* log = LOG_Open();
+  if (!log) return;
+  char number[20];
+  const char* name = LOG_MessageName(msg);
+  if (!name) {
+    snprintf(number, sizeof number, "#x%04X", msg);
+    name = number;
+  }
+  fprintf(log, "\n(\"%s\" %d WindowMessage %s)", path, line, name);
+  LOG_Close(log);
+}
+
+void LOG_MsgMapNotFound(const char* path, int line, UINT msg) {
+  FILE* log = LOG_Open();
+  if (!log) return;
+  fprintf(log, "\n(\"%s\" %d MsgMapNotFound", path, line);
+  LOG_Flush(log);  // the opening stands in the file before the inner record
+  LOG_WindowMessage(path, line, msg);
+  fputs(")", log);
+  LOG_Close(log);
+}

@@ -1,0 +1,50 @@
+// What the support suites share beyond testkit: log bytes compared with the
+// library's own source lines left open, the platform's texts for error codes,
+// and the child's side of the death tests.
+#pragma once
+
+#include "testkit.h"
+
+#include <string>
+#include <vector>
+
+namespace logcheck {
+
+// Compares `actual` with `expected` byte for byte, except that each "@" in
+// `expected` stands for a source line of the library's own: a decimal number,
+// stored into `lines` in the order met.
+::testing::AssertionResult Matches(const std::string& actual, const std::string& expected,
+                                   std::vector<int>* lines = nullptr);
+
+// The same comparison as a matcher, for what a death test's child wrote.
+::testing::Matcher<const std::string&> Bytes(const std::string& expected);
+
+// The platform's text for a system error code, as FormatMessageA gives it.
+std::string SystemText(DWORD code);
+
+// The bytes a text becomes in the log file: every "\n" is "\r\n" there, also
+// the one of a system text's own "\r\n".
+std::string InFile(const std::string& text);
+
+// A directory where the log file would be, and its removal.
+void MakeLogDirectory();
+void RemoveLogDirectory();
+
+// Called first in a death test's statement, so that the child's standard
+// error stream, which the parent reads, is a transcript of what a user saw:
+// its standard output, unbuffered, and each message box as "\n[caption]
+// text" at the moment it was shown (under Wine the transcript's user reads
+// the box, then presses OK; the host layer writes the same itself).
+void ReportChild();
+
+// In a child: lowers the address-space limit to what is in use plus
+// `headroom` bytes (the 32-bit Windows process has no room for 2 GB blocks
+// anyway), and takes every block the heap can still give.
+void StarveAddressSpace(size_t headroom);
+void ExhaustHeap();
+
+// Where the address-space limit cannot work (AddressSanitizer reserves
+// terabytes of shadow memory).
+bool AddressSanitized();
+
+}  // namespace logcheck

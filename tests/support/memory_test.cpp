@@ -1,0 +1,167 @@
+// Checked memory: blocks of the asked size, the edges at 0 and below, and
+// what a user sees when memory runs out for real: the reports in their order
+// and exit status 1.
+#include "xmalloc.h"
+#include "zerobytes.h"
+
+#include <limits.h>
+#include <string.h>
+
+#include <string>
+
+#include "log.h"
+#include "logcheck.h"
+#include "testkit.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// A request no heap can meet fails as it does without the sanitizer.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
+namespace {
+
+using logcheck::InFile;
+using logcheck::Matches;
+using logcheck::SystemText;
+using testkit::LogTest;
+
+TEST_F(LogTest, XmallocOfNoCharsGivesNullAndDoesNothingElse) {
+  sandbox.EnableLog();
+  testkit::BoxWatcher user;
+  for (int size : {0, -1, INT_MIN}) {
+    void* block = &size;
+    std::string out = testkit::CaptureStdout([&] { block = xmalloc(size); });
+    EXPECT_EQ(block, nullptr) << size;
+    EXPECT_EQ(out, "") << size;
+  }
+  EXPECT_EQ(sandbox.Log(), "");
+  EXPECT_TRUE(user.Boxes().empty());
+}
+
+TEST_F(LogTest, XmallocGivesABlockOfTheAskedSizeWithoutARecord) {
+  sandbox.EnableLog();
+  char* block = (char*)xmalloc(100000);
+  ASSERT_NE(block, nullptr);
+  memset(block, 0x5A, 100000);
+  EXPECT_EQ(block[99999], 0x5A);
+  EXPECT_EQ(xrelease(block), nullptr);
+  EXPECT_EQ(xrelease(nullptr), nullptr);
+  EXPECT_EQ(sandbox.Log(), "");
+}
+
+TEST_F(LogTest, XreallocKeepsTheContentsAndRecordsEachSizeFromItsOwnLine) {
+  sandbox.EnableLog();
+  char* block = (char*)xrealloc(nullptr, 16);
+  ASSERT_NE(block, nullptr);
+  memcpy(block, "0123456789ABCDEF", 16);
+  block = (char*)xrealloc(block, 1 << 20);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::string(block, 16), "0123456789ABCDEF");
+  block[(1 << 20) - 1] = 'z';
+  block = (char*)xrealloc(block, 8);
+  EXPECT_EQ(std::string(block, 8), "01234567");
+  EXPECT_EQ(xrealloc(block, 0), nullptr);
+  EXPECT_EQ(xrealloc(nullptr, 0), nullptr);
+
+  std::vector<int> lines;
+  EXPECT_TRUE(Matches(sandbox.Log(),
+                      "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 16)"
+                      "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 1048576)"
+                      "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 8)"
+                      "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 0)"
+                      "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 0)",
+                      &lines));
+  ASSERT_EQ(lines.size(), 5u);
+  for (int line : lines) EXPECT_EQ(line, lines[0]);
+}
+
+// What a user sees when memory runs out: the child's transcript (its
+// standard output and its message boxes, in order) and the log it leaves.
+struct Exhaustion {
+  const char* what;
+  bool limitsAddressSpace;
+  void (*run)();
+  std::string transcript;
+  std::string log;
+};
+
+std::string MallocFailed() { return "\nsrc\\xmalloc.cpp:@: malloc failed (8): " + SystemText(8); }
+std::string XreallocFailed() { return "\nsrc\\xmalloc.cpp:@: xrealloc failed (8): " + SystemText(8); }
+
+TEST_F(LogTest, RunningOutOfMemoryIsReportedAndEndsTheProcess) {
+  const Exhaustion cases[] = {
+      {"xmalloc finds no room", true,
+       [] {
+         logcheck::StarveAddressSpace(64 << 20);
+         xmalloc(INT_MAX);
+       },
+       "\n[Error] " + MallocFailed() + "\nsrc\\xmalloc.cpp:@: Could not allocate 2147483647 chars.",
+       InFile(MallocFailed())},
+      {"xrealloc finds no room", true,
+       [] {
+         void* block = xmalloc(10);
+         logcheck::StarveAddressSpace(64 << 20);
+         xrealloc(block, INT_MAX);
+       },
+       "\n[Error] " + XreallocFailed(),
+       "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 2147483647)" + InFile(XreallocFailed())},
+      {"xrealloc of a negative size", false, [] { xrealloc(xmalloc(10), -1); }, "\n[Error] " + XreallocFailed(),
+       "\r\n(\"src\\xmalloc.cpp\" @ xrealloc -1)" + InFile(XreallocFailed())},
+  };
+  for (const Exhaustion& c : cases) {
+    if (c.limitsAddressSpace && logcheck::AddressSanitized()) continue;  // the limit cannot work there
+    sandbox.WriteLog("");
+    EXPECT_EXIT(
+        {
+          logcheck::ReportChild();
+          SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+          c.run();
+        },
+        ::testing::ExitedWithCode(1), logcheck::Bytes(c.transcript))
+        << c.what;
+    EXPECT_TRUE(Matches(sandbox.Log(), c.log)) << c.what;
+  }
+}
+
+TEST_F(LogTest, WithTheHeapUsedUpTheReportIsStillShown) {
+  HOST_ONLY();
+  if (logcheck::AddressSanitized()) GTEST_SKIP() << "the address-space limit cannot work here";
+  sandbox.EnableLog();
+  const std::string noText = "\nsrc\\xmalloc.cpp:@: malloc failed (8): No system text for code 0x00000008.\r\n";
+  EXPECT_EXIT(
+      {
+        logcheck::ReportChild();
+        logcheck::StarveAddressSpace(16 << 20);
+        logcheck::ExhaustHeap();
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        xmalloc(64);
+      },
+      ::testing::ExitedWithCode(1),
+      logcheck::Bytes("\n[Error] " + noText + "\nsrc\\xmalloc.cpp:@: Could not allocate 64 chars."));
+
+  // A report longer than the fixed buffer is cut to fit it.
+  const std::string name(2000, 'n');
+  const std::string shown = ("\np:1: " + name).substr(0, 1023);
+  EXPECT_EXIT(
+      {
+        logcheck::ReportChild();
+        logcheck::StarveAddressSpace(16 << 20);
+        logcheck::ExhaustHeap();
+        LOG_SystemError(ERROR_NOT_ENOUGH_MEMORY, name.c_str(), "p", 1);
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), logcheck::Bytes("\n[Error] " + shown));
+}
+
+TEST(ZeroBytes, ClearsExactlyTheGivenBytes) {
+  ZeroBytes(nullptr, 0);
+  for (UINT n : {0u, 1u, 7u, 64u}) {
+    unsigned char bytes[80];
+    memset(bytes, 0xEE, sizeof bytes);
+    ZeroBytes(bytes + 8, n);
+    for (UINT i = 0; i < sizeof bytes; ++i)
+      EXPECT_EQ(bytes[i], i >= 8 && i < 8 + n ? 0 : 0xEE) << "n " << n << ", byte " << i;
+  }
+}
+
+}  // namespace
