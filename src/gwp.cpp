@@ -1,1 +1,75 @@
-// placeholder
+// The class registry and the shared window procedure: GWP_WndProc finds a
+// window's message map by its class name, with a binary search of the
+// registry, which is kept sorted by class name.
+#include "gwp.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "log.h"
+#include "xmalloc.h"
+
+static const char gwpTag[] = "GWP_CLASS";
+static UINT classCount;
+static GWP_CLASS* classes;
+
+LRESULT GWP_Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
+                     WNDPROC defProc) {
+  WNDPROC handler = MSGMAP_Find(msg, map);
+  if (!handler) handler = defProc;
+  if (!handler) return 0;
+  return handler(hwnd, msg, wParam, lParam);
+}
+
+int GWP_RegisterClass(const WNDCLASSA* description, MSGMAP* map, WNDPROC defProc) {
+  // As in MSGMAP_Add, the registry stays whole until the new array is there.
+  UINT count = classCount + 1;
+  GWP_CLASS* grown = (GWP_CLASS*)xrealloc(classes, (int)(count * sizeof(GWP_CLASS)));
+  GWP_CLASS* entry = &grown[count - 1];
+  entry->tag = gwpTag;
+  entry->className = description->lpszClassName;
+  entry->msgmap = map;
+  entry->defProc = defProc;
+  classes = grown;
+  classCount = count;
+  qsort(classes, classCount, sizeof(GWP_CLASS), GWP_CompareClass);
+
+  ATOM atom = RegisterClassA(description);
+  if (atom == 0) LOG_LastError("RegisterClass", SOURCE_PATH, __LINE__);
+  return atom;
+}
+
+int GWP_CompareClass(const void* a, const void* b) {
+  // strcmp compares bytes as unsigned values, so upper case sorts first.
+  return strcmp(((const GWP_CLASS*)a)->className, ((const GWP_CLASS*)b)->className);
+}
+
+LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  GWP_CLASS* entry = GWP_FindClass(hwnd);
+  if (!entry) return 3;
+  // The handler may register classes and move the registry: read the entry
+  // now and not again.
+  MSGMAP* map = entry->msgmap;
+  WNDPROC defProc = entry->defProc;
+  return GWP_Dispatch(hwnd, msg, wParam, lParam, map, defProc);
+}
+
+GWP_CLASS* GWP_FindClass(HWND hwnd) {
+  char className[256];
+  if (GWP_GetClassName(hwnd, className) != 0) return NULL;
+  if (classCount == 0) return NULL;
+  GWP_CLASS key = {};
+  key.className = className;
+  return (GWP_CLASS*)bsearch(&key, classes, classCount, sizeof(GWP_CLASS), GWP_CompareClass);
+}
+
+int GWP_GetClassName(HWND hwnd, char* buffer) {
+  int n = GetClassNameA(hwnd, buffer, 256);
+  if (n > 0 && n < 256) return 0;
+  LOG_LastError("GetClassName", SOURCE_PATH, __LINE__);
+  printf("\n%s:%d:", SOURCE_PATH, __LINE__);
+  printf(" GetClassName returnd %d. ", n);
+  printf(" Expected a positive number less than 256.");
+  return 3;
+}

@@ -1,1 +1,66 @@
-// placeholder
+// Message maps: a handful of (message, handler) entries, searched in the
+// order they were added, so the first entry for a message wins.
+#include "msgmap.h"
+
+#include <stdio.h>
+
+#include "log.h"
+#include "xmalloc.h"
+#include "zerobytes.h"
+
+MSGMAP* MSGMAP_New(void) {
+  MSGMAP* map = (MSGMAP*)xmalloc(sizeof(MSGMAP));
+  if (!map) {  // xmalloc ends the process rather than return null
+    printf("\n%s:%d: xmalloc of %u chars failed", SOURCE_PATH, __LINE__, (unsigned)sizeof(MSGMAP));
+    return NULL;
+  }
+  ZeroBytes(map, sizeof(MSGMAP));
+  return map;
+}
+
+void MSGMAP_Add(UINT msg, WNDPROC handler, MSGMAP* map) {
+  if (!map) return;
+  // Opened first, written last: the "xrealloc" record lands before this one.
+  FILE* log = LOG_Open();
+  UINT count = map->count + 1;
+  // The map stays whole until the new array is there: a failed xrealloc
+  // shows a message box, and the handlers that run meanwhile may search it.
+  MSGMAP_ENTRY* entries = (MSGMAP_ENTRY*)xrealloc(map->entries, (int)(count * sizeof(MSGMAP_ENTRY)));
+  entries[count - 1].msg = msg;
+  entries[count - 1].handler = handler;
+  entries[count - 1].hits = 0;
+  map->entries = entries;
+  map->count = count;
+  if (log) {
+    fprintf(log, "\n(\"%s\" %d", SOURCE_PATH, __LINE__);
+    fprintf(log, " map->count %lu", (unsigned long)map->count);
+    fputs(")", log);
+    LOG_Close(log);
+  }
+}
+
+WNDPROC MSGMAP_Find(UINT msg, MSGMAP* map) {
+  if (!map) {
+    LOG_Note(SOURCE_PATH, __LINE__, "MSGMAP_Find");
+    return NULL;
+  }
+  if (!map->entries) {
+    LOG_Note(SOURCE_PATH, __LINE__, "MSGMAP_Find");
+    return NULL;
+  }
+  for (UINT i = 0; i < map->count; ++i) {
+    if (map->entries[i].msg == msg) {
+      map->entries[i].hits++;
+      return map->entries[i].handler;
+    }
+  }
+  return NULL;
+}
+
+int MSGMAP_Delete(MSGMAP* map) {
+  if (map) {
+    map->entries = (MSGMAP_ENTRY*)xrelease(map->entries);
+    xrelease(map);
+  }
+  return 0;
+}

@@ -1,0 +1,296 @@
+// The class registry and the shared window procedure, with real windows:
+// messages routed by class name, the classes it does not know, failed
+// registrations and class-name queries, and handlers that change the
+// registry and the maps while their messages are routed.
+#include "gwp.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "logcheck.h"
+#include "testkit.h"
+
+#ifndef _WIN32
+#include <hostctl.h>
+#endif
+
+namespace {
+
+using logcheck::InFile;
+using logcheck::Matches;
+using logcheck::SystemText;
+using testkit::LogTest;
+
+template <LRESULT N>
+LRESULT CALLBACK Answer(HWND, UINT, WPARAM, LPARAM) {
+  return N;
+}
+
+std::vector<UINT> defaulted;  // messages that reached Default
+LRESULT CALLBACK Default(HWND h, UINT m, WPARAM w, LPARAM l) {
+  defaulted.push_back(m);
+  return DefWindowProcA(h, m, w, l);
+}
+
+WNDCLASSA Description(const char* className, WNDPROC proc = GWP_WndProc) {
+  WNDCLASSA description = {};
+  description.lpfnWndProc = proc;
+  description.hInstance = GetModuleHandleA(nullptr);
+  description.lpszClassName = className;
+  return description;
+}
+
+HWND MakeWindow(const char* className) {
+  return CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+MSGMAP* MapOf(UINT msg, WNDPROC handler) {
+  MSGMAP* map = MSGMAP_New();
+  MSGMAP_Add(msg, handler, map);
+  return map;
+}
+
+TEST_F(LogTest, MessagesOfARegisteredClassGoThroughItsMap) {
+  MSGMAP* map = MapOf(WM_USER + 1, Answer<-7>);
+  WNDCLASSA description = Description("gwp routes");
+  ASSERT_NE(GWP_RegisterClass(&description, map, Default), 0);
+  defaulted.clear();
+  HWND window = MakeWindow("gwp routes");
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(std::find(defaulted.begin(), defaulted.end(), (UINT)WM_NCCREATE), defaulted.end())
+      << "creation's messages reach the default procedure";
+
+  sandbox.EnableLog();
+  defaulted.clear();
+  EXPECT_EQ(SendMessageA(window, WM_USER + 1, 0, 0), -7);
+  EXPECT_TRUE(defaulted.empty());
+  EXPECT_EQ(SendMessageA(window, WM_USER + 2, 0, 0), 0);
+  EXPECT_EQ(defaulted, std::vector<UINT>{WM_USER + 2});
+  MSGMAP_Add(WM_USER + 2, Answer<9>, map);  // the registry holds the map itself
+  EXPECT_EQ(SendMessageA(window, WM_USER + 2, 0, 0), 9);
+  GWP_CLASS* entry = GWP_FindClass(window);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->className, description.lpszClassName) << "the caller's string, not a copy";
+  EXPECT_EQ(entry->msgmap, map);
+  EXPECT_EQ(entry->defProc, Default);
+  DestroyWindow(window);
+  EXPECT_TRUE(Matches(sandbox.Log(), "\r\n(\"src\\xmalloc.cpp\" @ xrealloc " +
+                                         std::to_string(2 * sizeof(MSGMAP_ENTRY)) +
+                                         ")\r\n(\"src\\msgmap.cpp\" @ map->count 2)"))
+      << "routing writes no records of its own";
+}
+
+void ExpectUnknownClassAnswers3() {
+  WNDCLASSA description = Description("gwp never registered");
+  ASSERT_NE(RegisterClassA(&description), 0);
+  HWND window = MakeWindow("gwp never registered");
+  ASSERT_NE(window, nullptr) << "3 is no failure for WM_NCCREATE and WM_CREATE";
+  defaulted.clear();
+  std::string out = testkit::CaptureStdout([&] {
+    for (UINT msg : {(UINT)WM_USER, (UINT)WM_SETTEXT, (UINT)WM_NCHITTEST, (UINT)WM_CLOSE})
+      EXPECT_EQ(SendMessageA(window, msg, 0, 0), 3) << msg;
+  });
+  EXPECT_TRUE(defaulted.empty());
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(GWP_FindClass(window), nullptr);
+}
+
+TEST_F(LogTest, AClassGivenTheSharedProcedureWithoutRegistrationGets3AndNothingElse) {
+  testkit::BoxWatcher user;
+  sandbox.EnableLog();
+  ExpectUnknownClassAnswers3();
+  EXPECT_EQ(sandbox.Log(), "");
+  EXPECT_TRUE(user.Boxes().empty());
+}
+
+TEST_F(LogTest, AnEmptyRegistryKnowsNoClass) {
+  // A fresh process, whose registry nobody has filled yet.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  sandbox.EnableLog();
+  EXPECT_EXIT(
+      {
+        logcheck::ReportChild();
+        ExpectUnknownClassAnswers3();
+        exit(::testing::Test::HasFailure() ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), logcheck::Bytes(""));
+  EXPECT_EQ(sandbox.Log(), "");
+  GTEST_FLAG_SET(death_test_style, "fast");
+}
+
+TEST_F(LogTest, AFailedRegistrationIsReportedAndItsEntryStays) {
+  WNDCLASSA description = Description("gwp taken");
+  ASSERT_NE(RegisterClassA(&description), 0);
+  MSGMAP* map = MapOf(WM_USER, Answer<-7>);
+  sandbox.EnableLog();
+  testkit::BoxWatcher user;
+  EXPECT_EQ(GWP_RegisterClass(&description, map, Default), 0);
+  const std::string report = "\nsrc\\gwp.cpp:@: RegisterClass failed (1410): " + SystemText(1410);
+  // The registry grew first, to a size that depends on the classes before.
+  EXPECT_TRUE(Matches(sandbox.Log(), "\r\n(\"src\\xmalloc.cpp\" @ xrealloc @)" + InFile(report)));
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].caption, "Error");
+  EXPECT_TRUE(Matches(user.Boxes()[0].text, report));
+
+  HWND window = MakeWindow("gwp taken");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), -7) << "the entry serves the class registered before";
+  DestroyWindow(window);
+}
+
+TEST_F(LogTest, TheSameNameRegisteredTwiceKeepsBothEntries) {
+  WNDCLASSA description = Description("gwp twice");
+  ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<1>), Default), 0);
+  testkit::BoxWatcher user;
+  EXPECT_EQ(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<2>), Default), 0);
+  HWND window = MakeWindow("gwp twice");
+  LRESULT answer = SendMessageA(window, WM_USER, 0, 0);
+  EXPECT_TRUE(answer == 1 || answer == 2) << answer;
+  DestroyWindow(window);
+}
+
+// What GWP_GetClassName reports, on its two lines of the standard output
+// stream and in the log and its box, when the class name cannot be read.
+void ExpectClassNameReport(const std::string& out, const std::string& log, const testkit::Box& box,
+                           DWORD code) {
+  EXPECT_TRUE(Matches(out, "\nsrc\\gwp.cpp:@: GetClassName returnd 0.  Expected a positive number less than 256."));
+  const std::string report =
+      "\nsrc\\gwp.cpp:@: GetClassName failed (" + std::to_string(code) + "): " + SystemText(code);
+  EXPECT_TRUE(Matches(log, InFile(report)));
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_TRUE(Matches(box.text, report));
+}
+
+TEST_F(LogTest, AWindowThatIsGoneHasNoClassName) {
+  WNDCLASSA description = Description("gwp gone");
+  ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<-7>), Default), 0);
+  HWND window = MakeWindow("gwp gone");
+  DestroyWindow(window);
+  char name[256];
+  SetLastError(0);
+  ASSERT_EQ(GetClassNameA(window, name, sizeof name), 0);
+  const DWORD code = GetLastError();  // the platform's own answer for a stale handle
+
+  sandbox.EnableLog();
+  testkit::BoxWatcher user;
+  LRESULT answer = 0;
+  std::string out = testkit::CaptureStdout([&] { answer = GWP_WndProc(window, WM_USER, 0, 0); });
+  EXPECT_EQ(answer, 3);
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  ExpectClassNameReport(out, sandbox.Log(), user.Boxes()[0], code);
+
+  testkit::CaptureStdout([&] { EXPECT_EQ(GWP_GetClassName(window, name), 3); });
+}
+
+TEST_F(LogTest, AFailedClassNameQueryAnswers3ForThatMessage) {
+  HOST_ONLY();
+#ifndef _WIN32
+  WNDCLASSA description = Description("gwp unreadable");
+  ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<-7>), Default), 0);
+  HWND window = MakeWindow("gwp unreadable");
+  sandbox.EnableLog();
+  testkit::BoxWatcher user;
+  HostCtl_Fail("GetClassNameA", 0, 1, ERROR_INVALID_WINDOW_HANDLE);
+  LRESULT answer = 0;
+  std::string out = testkit::CaptureStdout([&] { answer = SendMessageA(window, WM_USER, 0, 0); });
+  EXPECT_EQ(answer, 3);
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  ExpectClassNameReport(out, sandbox.Log(), user.Boxes()[0], ERROR_INVALID_WINDOW_HANDLE);
+  EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), -7) << "the next message is routed again";
+  DestroyWindow(window);
+#endif
+}
+
+TEST(ClassRegistry, ClassNamesCompareAsUnsignedBytes) {
+  const struct {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"abc", "abc", 0},      {"abc", "abd", -1},   {"ab", "abc", -1},   {"", "a", -1},
+      {"Z", "a", -1},         {"a", "B", 1},        {"Case", "case", -1}, {"\x7F", "\x80", -1},
+      {"\xE9", "z", 1},       {"\xFF", "\xFE", 1},  {"a\xC9", "a\x41", 1},
+  };
+  for (const auto& c : cases) {
+    GWP_CLASS a = {}, b = {};
+    a.className = c.a;
+    b.className = c.b;
+    int got = GWP_CompareClass(&a, &b);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign) << '"' << c.a << "\" vs \"" << c.b << '"';
+    got = GWP_CompareClass(&b, &a);
+    EXPECT_EQ((got > 0) - (got < 0), -c.sign) << '"' << c.b << "\" vs \"" << c.a << '"';
+  }
+}
+
+TEST(ClassRegistry, EveryRegisteredNameIsFoundHighBytesToo) {
+  // Distinct without regard to case too, as the platform's class names are.
+  static const char* const names[] = {"gwp \xE9t\xE9", "gwp ete", "gwp \xC0", "gwp Zulu", "gwp alpha",
+                                      "gwp \x7F"};
+  static const WNDPROC answers[] = {Answer<10>, Answer<11>, Answer<12>, Answer<13>, Answer<14>, Answer<15>};
+  for (int i = 0; i < 6; ++i) {
+    WNDCLASSA description = Description(names[i]);
+    ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, answers[i]), DefWindowProcA), 0) << names[i];
+  }
+  for (int i = 0; i < 6; ++i) {
+    HWND window = MakeWindow(names[i]);
+    ASSERT_NE(window, nullptr) << names[i];
+    EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 10 + i) << names[i];
+    GWP_CLASS* entry = GWP_FindClass(window);
+    ASSERT_NE(entry, nullptr) << names[i];
+    EXPECT_EQ(entry->className, names[i]);
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(LogTest, TheRegistryKeepsNamesThatDifferOnlyInCaseApart) {
+  WNDCLASSA upper = Description("GWP MIXED"), lower = Description("gwp mixed");
+  ASSERT_NE(GWP_RegisterClass(&upper, MapOf(WM_USER, Answer<1>), DefWindowProcA), 0);
+  testkit::BoxWatcher user;  // Windows refuses the second name: its class names ignore case
+  GWP_RegisterClass(&lower, MapOf(WM_USER, Answer<2>), DefWindowProcA);
+  HWND window = MakeWindow("GWP MIXED");
+  GWP_CLASS* entry = GWP_FindClass(window);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->className, upper.lpszClassName);
+  EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 1);
+  DestroyWindow(window);
+}
+
+// Re-entry: a handler that registers classes and adds entries to its own
+// map, so both arrays move, and sends a message that is routed meanwhile.
+char grownNames[48][24];
+MSGMAP* reentrantMap;
+
+LRESULT CALLBACK Grow(HWND hwnd, UINT, WPARAM, LPARAM) {
+  for (int i = 0; i < 48; ++i) {
+    // Names on both sides of the others, so the sort moves every entry.
+    snprintf(grownNames[i], sizeof grownNames[i], "%s %02d", i % 2 ? "~gwp grown" : "+gwp grown", i);
+    WNDCLASSA description = Description(grownNames[i]);
+    GWP_RegisterClass(&description, MapOf(WM_USER, Answer<40>), DefWindowProcA);
+    MSGMAP_Add(WM_APP + i, Answer<50>, reentrantMap);
+  }
+  MSGMAP_Add(WM_USER + 2, Answer<60>, reentrantMap);
+  return SendMessageA(hwnd, WM_USER + 2, 0, 0) + 1;
+}
+
+TEST(ClassRegistry, HandlersMayRegisterClassesAndAddEntriesWhileRouted) {
+  reentrantMap = MapOf(WM_USER + 1, Grow);
+  WNDCLASSA description = Description("gwp reentrant");
+  ASSERT_NE(GWP_RegisterClass(&description, reentrantMap, Default), 0);
+  HWND window = MakeWindow("gwp reentrant");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SendMessageA(window, WM_USER + 1, 0, 0), 61);
+  EXPECT_EQ(SendMessageA(window, WM_APP + 47, 0, 0), 50);
+  for (const char* name : {grownNames[0], grownNames[47]}) {
+    HWND grown = MakeWindow(name);
+    EXPECT_EQ(SendMessageA(grown, WM_USER, 0, 0), 40) << name;
+    DestroyWindow(grown);
+  }
+  DestroyWindow(window);
+}
+
+}  // namespace
