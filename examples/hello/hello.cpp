@@ -1,0 +1,44 @@
+// The smallest windowed program on the library: one class registered through
+// the class registry, one handler in its message map.
+#include <windows.h>
+
+#include "gwp.h"
+#include "log.h"
+#include "msgmap.h"
+#include "zerobytes.h"
+
+static LRESULT CALLBACK OnDestroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  PostQuitMessage(0);
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  LOG_Note(SOURCE_PATH, __LINE__, "WinMain");
+  MSGMAP* map = MSGMAP_New();
+  MSGMAP_Add(WM_DESTROY, OnDestroy, map);
+
+  WNDCLASSA wc;
+  ZeroBytes(&wc, sizeof wc);
+  wc.lpfnWndProc = GWP_WndProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
+  wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+  wc.lpszClassName = "hello";
+  if (!GWP_RegisterClass(&wc, map, DefWindowProcA)) return 1;
+
+  HWND hwnd = CreateWindowExA(0, "hello", "hello", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, NULL, NULL, instance,
+                              NULL);
+  if (!hwnd) {
+    LOG_LastError("CreateWindow", SOURCE_PATH, __LINE__);
+    return 1;
+  }
+  ShowWindow(hwnd, show);
+
+  MSG msg;
+  while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}
