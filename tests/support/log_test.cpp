@@ -137,6 +137,21 @@ TEST_F(LogTest, ADirectoryAtTheLogPathTakesNoRecord) {
   EXPECT_FALSE(sandbox.LogExists());
 }
 
+TEST_F(LogTest, AFileThatCannotBeWrittenTakesNoRecord) {
+  sandbox.WriteLog("kept");
+  logcheck::MakeLogReadOnly(true);
+  FILE* probe = fopen("C:/temp/log.txt", "r+");
+  if (probe) {
+    fclose(probe);
+    logcheck::MakeLogReadOnly(false);
+    GTEST_SKIP() << "this process may write a read-only file (root)";
+  }
+  EXPECT_EQ(LOG_Open(), nullptr);
+  LOG_Note("p", 1, "dropped");
+  logcheck::MakeLogReadOnly(false);
+  EXPECT_EQ(sandbox.Log(), "kept");
+}
+
 TEST_F(LogTest, AFileThatVanishedSinceItWasSeenIsNotCreated) {
   // What LOG_Open does once the file has passed its existence test.
   EXPECT_EQ(LOG_OpenStream("C:/temp/log.txt"), nullptr);

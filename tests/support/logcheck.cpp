@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <direct.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -134,9 +135,11 @@ std::string InFile(const std::string& text) {
 #ifdef _WIN32
 void MakeLogDirectory() { _mkdir(kLogPath); }
 void RemoveLogDirectory() { _rmdir(kLogPath); }
+void MakeLogReadOnly(bool readOnly) { _chmod(kLogPath, readOnly ? _S_IREAD : _S_IREAD | _S_IWRITE); }
 #else
 void MakeLogDirectory() { mkdir(kLogPath, 0777); }
 void RemoveLogDirectory() { rmdir(kLogPath); }
+void MakeLogReadOnly(bool readOnly) { chmod(kLogPath, readOnly ? 0444 : 0644); }
 #endif
 
 void ReportChild() {

@@ -29,6 +29,7 @@ std::string InFile(const std::string& text);
 // A directory where the log file would be, and its removal.
 void MakeLogDirectory();
 void RemoveLogDirectory();
+void MakeLogReadOnly(bool readOnly);
 
 // Called first in a death test's statement, so that the child's standard
 // error stream, which the parent reads, is a transcript of what a user saw:

@@ -13,11 +13,6 @@
 #include "logcheck.h"
 #include "testkit.h"
 
-#ifdef __SANITIZE_ADDRESS__
-// A request no heap can meet fails as it does without the sanitizer.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
-#endif
-
 namespace {
 
 using logcheck::InFile;
@@ -79,7 +74,6 @@ TEST_F(LogTest, XreallocKeepsTheContentsAndRecordsEachSizeFromItsOwnLine) {
 // standard output and its message boxes, in order) and the log it leaves.
 struct Exhaustion {
   const char* what;
-  bool limitsAddressSpace;
   void (*run)();
   std::string transcript;
   std::string log;
@@ -89,15 +83,18 @@ std::string MallocFailed() { return "\nsrc\\xmalloc.cpp:@: malloc failed (8): " 
 std::string XreallocFailed() { return "\nsrc\\xmalloc.cpp:@: xrealloc failed (8): " + SystemText(8); }
 
 TEST_F(LogTest, RunningOutOfMemoryIsReportedAndEndsTheProcess) {
+  // AddressSanitizer cannot work under an address-space limit, and it warns
+  // on standard error of a request that no heap can meet.
+  if (logcheck::AddressSanitized()) GTEST_SKIP() << "not under AddressSanitizer";
   const Exhaustion cases[] = {
-      {"xmalloc finds no room", true,
+      {"xmalloc finds no room",
        [] {
          logcheck::StarveAddressSpace(64 << 20);
          xmalloc(INT_MAX);
        },
        "\n[Error] " + MallocFailed() + "\nsrc\\xmalloc.cpp:@: Could not allocate 2147483647 chars.",
        InFile(MallocFailed())},
-      {"xrealloc finds no room", true,
+      {"xrealloc finds no room",
        [] {
          void* block = xmalloc(10);
          logcheck::StarveAddressSpace(64 << 20);
@@ -105,11 +102,10 @@ TEST_F(LogTest, RunningOutOfMemoryIsReportedAndEndsTheProcess) {
        },
        "\n[Error] " + XreallocFailed(),
        "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 2147483647)" + InFile(XreallocFailed())},
-      {"xrealloc of a negative size", false, [] { xrealloc(xmalloc(10), -1); }, "\n[Error] " + XreallocFailed(),
+      {"xrealloc of a negative size", [] { xrealloc(xmalloc(10), -1); }, "\n[Error] " + XreallocFailed(),
        "\r\n(\"src\\xmalloc.cpp\" @ xrealloc -1)" + InFile(XreallocFailed())},
   };
   for (const Exhaustion& c : cases) {
-    if (c.limitsAddressSpace && logcheck::AddressSanitized()) continue;  // the limit cannot work there
     sandbox.WriteLog("");
     EXPECT_EXIT(
         {
