@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# End-to-end checks of the Windows programs under Wine, as a user sees them.
+#   cases.sh CASE
+# with RIG (the rig of tests/wine), BIN (the programs' folder) and PROBE (the
+# probe tool) in the environment. Each case prints what it saw.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+drive_c="$RIG/prefix/drive_c"
+trap 'rm -rf "$work" "$drive_c/temp/log.txt"' EXIT
+trap '' PIPE  # a probe that ended early must not take this script along
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# probe [OPTION...] PROGRAM [ARG...]: runs a program of $BIN under the probe;
+# the report goes to $work/report. With -pause, the command in $while_paused
+# runs while the probe holds the window open.
+probe() {
+  local command=("$here/../wine/run.sh" "$RIG" "$PROBE")
+  while [ "${1:0:1}" = - ]; do
+    case $1 in -show | -class | -until | -within) command+=("$1" "$2") && shift ;; *) command+=("$1") ;; esac
+    shift
+  done
+  command+=("$(winpath "$BIN/$1.exe")" "${@:2}")
+  if [[ " ${command[*]} " != *" -pause "* ]]; then
+    "${command[@]}" </dev/null >"$work/report" || { cat "$work/report"; fail "probe $*"; }
+  else
+    # A FIFO, not a pipe of ours: Wine's own processes may keep a pipe open.
+    rm -f "$work/resume" && mkfifo "$work/resume"
+    "${command[@]}" <"$work/resume" >"$work/report" &
+    local pid=$!
+    exec 3>"$work/resume"
+    for _ in $(seq 200); do grep -qx paused "$work/report" && break; sleep 0.05; done
+    grep -qx paused "$work/report" && $while_paused
+    echo >&3 2>/dev/null || true
+    exec 3>&-
+    wait $pid || { cat "$work/report"; fail "probe $*"; }
+  fi
+  cat "$work/report"
+}
+
+has() { grep -qxF -- "$1" "$work/report" || fail "expected the line: $1"; }
+
+# The n-th report line of a kind ("window", "child").
+nth() { grep "^$1 " "$work/report" | sed -n "${2}p"; }
+
+# WIDTH HEIGHT of the client area in the n-th window line.
+client_size() { nth window "$1" | sed -E 's/.* client -?[0-9]+ -?[0-9]+ ([0-9]+) ([0-9]+) .*/\1 \2/'; }
+
+ended_quietly() {
+  has "stdin left 16 of 16"
+  has 'stdout 0 ""'
+  has 'stderr 0 ""'
+  has "exit 0"
+}
+
+# Every program is a 32-bit Windows executable (PE32, i386) of its subsystem
+# that imports system DLLs only.
+case_executables() {
+  local entry exe subsystem headers dll
+  for entry in "blankwin:Windows GUI" "clockwin:Windows GUI" "emptycon:Windows CUI"; do
+    exe=$BIN/${entry%%:*}.exe subsystem=${entry#*:}
+    headers=$(i686-w64-mingw32-objdump -p "$exe")
+    grep -E 'file format|^Magic|^Subsystem\s' <<<"$headers"
+    grep -q 'file format pei-i386$' <<<"$headers" || fail "$exe is no i386 image"
+    grep -qE '^Magic\s+010b\s+\(PE32\)$' <<<"$headers" || fail "$exe is no PE32 file"
+    grep -qE "^Subsystem\s+[0-9a-f]+\s+\($subsystem\)$" <<<"$headers" || fail "$exe is not for $subsystem"
+    for dll in $(sed -n 's/^\s*DLL Name: //p' <<<"$headers"); do
+      echo "  imports $dll"
+      case ${dll,,} in kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll) ;; *) fail "$exe imports $dll" ;; esac
+    done
+  done
+}
+
+# The client area's pixels at its centre and near its corners, from a
+# screenshot of the rig's display.
+shot_client_pixels() {
+  import -display ":$(cat "$RIG/display")" -window root "$work/shot.png"
+  local x y w h
+  read -r x y w h < <(nth window 1 | sed -E 's/.* client (-?[0-9]+) (-?[0-9]+) ([0-9]+) ([0-9]+) .*/\1 \2 \3 \4/')
+  for spot in "$((x + w / 2)) $((y + h / 2))" "$((x + 2)) $((y + 2))" "$((x + w - 3)) $((y + h - 3))"; do
+    set -- $spot
+    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 's/^0,0: (\([0-9,]*\)).*/\1/p'
+  done >"$work/pixels"
+}
+
+case_blankwin_window() {
+  while_paused=shot_client_pixels probe -class 'src\demo0000.cpp' -pause -close blankwin
+  nth window 1 | grep -qF 'window "src\demo0000.cpp" title "src\demo0000.cpp" ' || fail "class or title"
+  nth window 1 | grep -q ' iconic 0$' || fail "not shown normally"
+  echo "client pixels: $(tr '\n' ' ' <"$work/pixels")"
+  [ "$(sort -u "$work/pixels")" = "64,64,64" ] || fail "the client area is not dark grey (64,64,64)"
+  ended_quietly
+}
+
+case_blankwin_minimized() {
+  probe -show 2 -class 'src\demo0000.cpp' -close blankwin
+  nth window 1 | grep -q ' iconic 1$' || fail "not iconic"
+  ended_quietly
+}
+
+readonly DATE_TIME='[0-9]{4} (January|February|March|April|May|June|July|August|September|October|November|December) [0-9]{2} T [0-9]{2}:[0-9]{2}:[0-9]{2} .+'
+
+# Two labels, the upper and the lower half of the client area: "time goes
+# here" and "count" at first; within 4 s "1" and the date and time.
+case_clockwin_labels() {
+  probe -class 'src\demo0001.cpp' -until 1 -within 4000 -close clockwin
+  local w h
+  read -r w h < <(client_size 1)
+  [ "$(grep -c '^child ' "$work/report")" = 4 ] || fail "not two labels in each report"
+  nth child 1 | grep -qixF "child \"STATIC\" text \"time goes here\" rect 0 0 $w $((h / 2))" || fail "upper label at first"
+  nth child 2 | grep -qixF "child \"STATIC\" text \"count\" rect 0 $((h / 2)) $w $((h / 2))" || fail "lower label at first"
+  nth child 3 | grep -qiE "^child \"STATIC\" text \"$DATE_TIME\" rect 0 0 $w $((h / 2))$" || fail "upper label after the refresh"
+  nth child 4 | grep -qixF "child \"STATIC\" text \"1\" rect 0 $((h / 2)) $w $((h / 2))" || fail "lower label after the refresh"
+  ended_quietly
+}
+
+case_clockwin_minimized() {
+  probe -show 2 -class 'src\demo0001.cpp' -close clockwin
+  nth window 1 | grep -q ' client -\?[0-9]* -\?[0-9]* 0 0 iconic 1$' || fail "not iconic with an empty client area"
+  [ "$(grep -c '^child .* rect 0 0 0 0$' "$work/report")" = 2 ] || fail "labels not folded to 0 x 0"
+  ended_quietly
+}
+
+# The log of a normal start, lines of other modules than the program's with
+# their line numbers left out: each starts with a line feed, CR LF between.
+start_log() {
+  mkdir -p "$drive_c/temp"
+  : >"$drive_c/temp/log.txt"
+  probe -class "$1" -close "$2"
+  ended_quietly
+  sed -E 's/^\("src\\(xmalloc|msgmap|gwp)\.cpp" [0-9]+ /("src\\\1.cpp" - /' "$drive_c/temp/log.txt" >"$work/log"
+  shift 2
+  printf '\r\n%s' "$@" >"$work/expected"
+  cmp "$work/expected" "$work/log" || {
+    echo "expected:" && od -c "$work/expected" && echo "found:" && od -c "$drive_c/temp/log.txt"
+    fail "the trace log"
+  }
+}
+
+# Entries of the message map are 12 bytes on this target, registry entries 16.
+case_clockwin_log() {
+  start_log 'src\demo0001.cpp' clockwin \
+    '("src\demo0001.cpp" 42 WinMain)' \
+    '("src\xmalloc.cpp" - xrealloc 12)' '("src\msgmap.cpp" - map->count 1)' \
+    '("src\xmalloc.cpp" - xrealloc 24)' '("src\msgmap.cpp" - map->count 2)' \
+    '("src\xmalloc.cpp" - xrealloc 36)' '("src\msgmap.cpp" - map->count 3)' \
+    '("src\xmalloc.cpp" - xrealloc 48)' '("src\msgmap.cpp" - map->count 4)' \
+    '("src\demo0001.cpp" 47 WinMain)' \
+    '("src\demo0001.cpp" 92 S_CreateWindow entry)' \
+    '("src\demo0001.cpp" 97 S_CreateWindow)' \
+    '("src\demo0001.cpp" 102 S_CreateWindow exit)' \
+    '("src\demo0001.cpp" 49 WinMain)' \
+    '("src\demo0001.cpp" 55 WinMain)'
+}
+
+case_blankwin_log() {
+  start_log 'src\demo0000.cpp' blankwin \
+    '("src\xmalloc.cpp" - xrealloc 12)' '("src\msgmap.cpp" - map->count 1)' \
+    '("src\xmalloc.cpp" - xrealloc 16)'
+}
+
+# With arguments or none: no window, nothing read or written, status 0.
+case_emptycon() {
+  probe emptycon
+  ended_quietly
+  probe emptycon one "two words" -three
+  ended_quietly
+}
+
+"case_$1"
