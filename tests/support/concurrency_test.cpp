@@ -1,12 +1,16 @@
-// Several processes append to one log at once: every record arrives exactly
-// once and whole, however their writes meet.
+// Several processes append to one log at once, each every kind of record:
+// every record arrives exactly once and whole, each writer's in its own
+// order, and only a nested record is split by others, between its pieces.
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "logwriter.h"
+#include "msgmap.h"
 #include "testkit.h"
 
 #ifdef _WIN32
@@ -20,16 +24,14 @@ extern char** environ;
 
 namespace {
 
+using namespace logwriter;
 using testkit::LogTest;
-
-const int kWriters = 8;
-const int kRecords = 500;
 
 // The writers run side by side and start writing together, when the pipe
 // that is their standard input is closed; each one's exit status comes back.
 class Writers {
  public:
-  Writers();
+  explicit Writers(int records);
   void Start(int id);
   std::vector<int> Go();
 
@@ -42,11 +44,12 @@ class Writers {
   std::vector<pid_t> processes_;
 #endif
   std::string path_;
+  int records_;
 };
 
 #ifdef _WIN32
 
-Writers::Writers() {
+Writers::Writers(int records) : records_(records) {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, sizeof self);
   path_ = self;
@@ -57,7 +60,7 @@ Writers::Writers() {
 }
 
 void Writers::Start(int id) {
-  std::string command = "\"" + path_ + "\" " + std::to_string(id) + " " + std::to_string(kRecords);
+  std::string command = "\"" + path_ + "\" " + std::to_string(id) + " " + std::to_string(records_);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -87,7 +90,7 @@ std::vector<int> Writers::Go() {
 
 #else
 
-Writers::Writers() {
+Writers::Writers(int records) : records_(records) {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   path_.assign(self, n > 0 ? (size_t)n : 0);
@@ -96,7 +99,7 @@ Writers::Writers() {
 }
 
 void Writers::Start(int id) {
-  std::string idText = std::to_string(id), countText = std::to_string(kRecords);
+  std::string idText = std::to_string(id), countText = std::to_string(records_);
   char* argv[] = {&path_[0], &idText[0], &countText[0], nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -121,40 +124,207 @@ std::vector<int> Writers::Go() {
 
 #endif
 
-std::string Record(int id, int number) {
-  return "(\"tests\\support\\logwriter.cpp\" " + std::to_string(number) + " writer" + std::to_string(id) + ")";
+// One writer's pieces in the order it writes them, each as it stands after
+// its "\r\n" ("@" for a line of the library's own), with the number of the
+// writer's record each belongs to. A nested record's ")" names nobody, so it
+// is no piece here: the inner record is marked instead, and its ")" is due
+// after it and before the writer's next piece.
+struct Plan {
+  std::vector<std::string> pieces;
+  std::vector<int> record;
+  std::vector<bool> inner;
+};
+
+Plan PlanOf(int id, int records) {
+  Plan plan;
+  for (int seq = 0; seq < records; ++seq) {
+    const int code = id * kStride + seq;
+    const std::string own = "(\"tests\\support\\logwriter.cpp\" " + std::to_string(code);
+    std::vector<std::string> pieces;
+    switch (KindOf(id, seq)) {
+      case kNote: pieces = {own + " writer)"}; break;
+      case kGrowMap:
+        pieces = {"(\"src\\xmalloc.cpp\" @ xrealloc " + std::to_string((code + 1) * (int)sizeof(MSGMAP_ENTRY)) + ")",
+                  "(\"src\\msgmap.cpp\" @ map->count " + std::to_string(code + 1) + ")"};
+        break;
+      case kEntry: pieces = {own + " writer entry)"}; break;
+      case kNested:
+        pieces = {own + " MsgMapNotFound", own + " WindowMessage " + MessageOf(seq).name + ")"};
+        break;
+      case kExit: pieces = {own + " writer exit)"}; break;
+      case kMessage: pieces = {own + " WindowMessage " + MessageOf(seq).name + ")"}; break;
+      case kKinds: break;
+    }
+    for (const std::string& piece : pieces) {
+      plan.inner.push_back(KindOf(id, seq) == kNested && piece == pieces.back());
+      plan.pieces.push_back(piece);
+      plan.record.push_back(seq);
+    }
+  }
+  return plan;
 }
 
-TEST_F(LogTest, EightWritersAtOnceLoseNoRecord) {
-  sandbox.EnableLog();
-  Writers writers;
-  for (int id = 0; id < kWriters; ++id) writers.Start(id);
-  ASSERT_EQ(writers.Go(), std::vector<int>(kWriters, 0));
+// The code that a piece at the start of `line` carries, or -1.
+int CodeOf(const std::string& line) {
+  int code = -1, libraryLine, value;
+  if (sscanf(line.c_str(), "(\"tests\\support\\logwriter.cpp\" %d", &code) == 1) return code;
+  if (sscanf(line.c_str(), "(\"src\\xmalloc.cpp\" %d xrealloc %d", &libraryLine, &value) == 2)
+    return value % (int)sizeof(MSGMAP_ENTRY) == 0 ? value / (int)sizeof(MSGMAP_ENTRY) - 1 : -1;
+  if (sscanf(line.c_str(), "(\"src\\msgmap.cpp\" %d map->count %d", &libraryLine, &value) == 2) return value - 1;
+  return -1;
+}
 
-  // Line by line: the empty first line, then each record whole on its own.
-  const std::string log = sandbox.Log();
-  ASSERT_EQ(log.substr(0, 2), "\r\n");
-  std::vector<std::vector<int>> seen(kWriters, std::vector<int>(kRecords));
-  int intact = 0;
-  std::vector<std::string> broken;
+// How much of `line` the piece matches from its start, "@" matching a
+// decimal number; npos when it does not match.
+size_t Match(const std::string& line, const std::string& piece) {
+  size_t at = 0;
+  for (char c : piece) {
+    if (c != '@') {
+      if (at >= line.size() || line[at] != c) return std::string::npos;
+      ++at;
+      continue;
+    }
+    size_t digits = at;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    if (digits == at) return std::string::npos;
+    at = digits;
+  }
+  return at;
+}
+
+const int kClose = -1;  // the writer of a nested record's ")"
+
+struct Event {
+  int writer;
+  int piece;
+};
+
+// The log read back as pieces in file order: each line one writer's piece,
+// then as many ")" as nested records closed right after it. A line that is
+// no such thing is broken.
+std::vector<Event> ReadBack(const std::string& log, const std::vector<Plan>& plans, int records,
+                            std::vector<std::string>* broken) {
+  std::vector<Event> events;
   for (size_t at = 2, end; at <= log.size(); at = end + 2) {
     end = std::min(log.find("\r\n", at), log.size());
     const std::string line = log.substr(at, end - at);
-    int number = -1, id = -1;
-    sscanf(line.c_str(), "(\"tests\\support\\logwriter.cpp\" %d writer%d)", &number, &id);
-    if (id >= 0 && id < kWriters && number >= 0 && number < kRecords && line == Record(id, number))
-      intact += seen[id][number]++ == 0;
-    else
-      broken.push_back(line);
+    const int code = CodeOf(line);
+    const int id = code / kStride, seq = code % kStride;
+    bool whole = false;
+    if (code >= 0 && id < (int)plans.size() && seq < records) {
+      const Plan& plan = plans[id];
+      int piece = (int)(std::lower_bound(plan.record.begin(), plan.record.end(), seq) - plan.record.begin());
+      for (; !whole && piece < (int)plan.pieces.size() && plan.record[piece] == seq; ++piece) {
+        const size_t matched = Match(line, plan.pieces[piece]);
+        if (matched == std::string::npos || line.find_first_not_of(')', matched) != std::string::npos) continue;
+        whole = true;
+        events.push_back({id, piece});
+        for (size_t close = matched; close < line.size(); ++close) events.push_back({kClose, 0});
+      }
+    }
+    if (!whole) broken->push_back(line);
   }
-  printf("records intact: %d of %d\n", intact, kWriters * kRecords);
-  EXPECT_EQ(intact, kWriters * kRecords);
-  EXPECT_EQ(broken, std::vector<std::string>());
-  std::vector<std::string> notOnce;
-  for (int id = 0; id < kWriters; ++id)
-    for (int number = 0; number < kRecords; ++number)
-      if (seen[id][number] != 1) notOnce.push_back(Record(id, number) + " x" + std::to_string(seen[id][number]));
-  EXPECT_EQ(notOnce, std::vector<std::string>());
+  return events;
 }
+
+void CheckWriters(testkit::Sandbox& sandbox, int writers, int records) {
+  ASSERT_LE(records, kStride);
+  sandbox.EnableLog();
+  Writers processes(records);
+  for (int id = 0; id < writers; ++id) processes.Start(id);
+  ASSERT_EQ(processes.Go(), std::vector<int>(writers, 0));
+
+  std::vector<Plan> plans;
+  for (int id = 0; id < writers; ++id) plans.push_back(PlanOf(id, records));
+  const std::string log = sandbox.Log();
+  ASSERT_EQ(log.substr(0, 2), "\r\n");
+  std::vector<std::string> broken;
+  const std::vector<Event> events = ReadBack(log, plans, records, &broken);
+
+  // Where each piece stands, and how often it came.
+  std::vector<std::vector<int>> where(writers), seen(writers);
+  for (int id = 0; id < writers; ++id) {
+    where[id].assign(plans[id].pieces.size(), -1);
+    seen[id].assign(plans[id].pieces.size(), 0);
+  }
+  std::set<int> closes;
+  for (int at = 0; at < (int)events.size(); ++at) {
+    const Event& event = events[at];
+    if (event.writer == kClose) {
+      closes.insert(at);
+    } else {
+      where[event.writer][event.piece] = at;
+      seen[event.writer][event.piece]++;
+    }
+  }
+
+  // A record is intact when each of its pieces came once (a nested record's
+  // opening and inner record are one record); each writer's pieces stand in
+  // the order it wrote them.
+  int intact = 0, total = 0;
+  std::vector<std::string> notOnce, outOfOrder;
+  for (int id = 0; id < writers; ++id) {
+    const Plan& plan = plans[id];
+    int last = -1;
+    for (int piece = 0; piece < (int)plan.pieces.size(); ++piece) {
+      const bool once = seen[id][piece] == 1;
+      if (!plan.inner[piece]) {
+        ++total;
+        intact += once;
+      } else if (!once && seen[id][piece - 1] == 1) {
+        --intact;  // an opening without its inner record
+      }
+      if (!once) {
+        notOnce.push_back(plan.pieces[piece] + " x" + std::to_string(seen[id][piece]));
+        continue;
+      }
+      if (where[id][piece] < last) outOfOrder.push_back(plan.pieces[piece]);
+      last = where[id][piece];
+    }
+  }
+
+  // Each nested record's ")" comes after its inner record and before its
+  // writer's next piece. A ")" names nobody, so they are handed out to the
+  // records soonest due first, each taking the earliest ")" it may have: if
+  // that leaves a record without one, so would any other way.
+  struct Span {
+    int due, from;
+    std::string opening;
+    bool operator<(const Span& other) const { return due < other.due; }
+  };
+  std::vector<Span> spans;
+  int split = 0;  // how often the writers met inside a nested record
+  for (int id = 0; id < writers; ++id) {
+    const Plan& plan = plans[id];
+    for (int inner = 0; inner < (int)plan.pieces.size(); ++inner) {
+      if (!plan.inner[inner] || seen[id][inner] != 1) continue;
+      split += seen[id][inner - 1] == 1 && where[id][inner] != where[id][inner - 1] + 1;
+      const bool next = inner + 1 < (int)plan.pieces.size() && seen[id][inner + 1] == 1;
+      spans.push_back({next ? where[id][inner + 1] : (int)events.size(), where[id][inner], plan.pieces[inner - 1]});
+    }
+  }
+  std::sort(spans.begin(), spans.end());
+  std::vector<std::string> unclosed;
+  for (const Span& span : spans) {
+    auto close = closes.upper_bound(span.from);
+    if (close != closes.end() && *close < span.due)
+      closes.erase(close);
+    else
+      unclosed.push_back(span.opening);
+  }
+
+  printf("%d writers x %d: records intact %d of %d; nested records split by others %d of %d\n", writers,
+         records, intact, total, split, (int)spans.size());
+  EXPECT_EQ(intact, total);
+  EXPECT_EQ(broken, std::vector<std::string>());
+  EXPECT_EQ(notOnce, std::vector<std::string>());
+  EXPECT_EQ(outOfOrder, std::vector<std::string>());
+  EXPECT_EQ(unclosed, std::vector<std::string>());
+  EXPECT_EQ(closes.size(), 0u) << "a \")\" that closes no nested record";
+}
+
+TEST_F(LogTest, EightWritersOf500LoseNoRecord) { CheckWriters(sandbox, 8, 500); }
+
+TEST_F(LogTest, ThirtyTwoWritersOf200LoseNoRecord) { CheckWriters(sandbox, 32, 200); }
 
 }  // namespace

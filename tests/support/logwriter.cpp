@@ -1,21 +1,43 @@
-// One of the concurrent writers: appends `count` note records to the trace
-// log as writer `id`, each record in one write. It starts writing when its
-// standard input ends, so that a test can let all writers go at once.
+// One of the concurrent writers: appends `count` records of every kind to the
+// trace log as writer `id` (logwriter.h). It starts writing when its standard
+// input ends, so that a test can let all writers go at once.
 #include <stdio.h>
 #include <stdlib.h>
 
 #include "log.h"
+#include "logwriter.h"
+#include "msgmap.h"
+
+using namespace logwriter;
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: logwriter id count\n");
+  if (argc != 3 || atoi(argv[2]) > kStride) {
+    fprintf(stderr, "usage: logwriter id count (count at most %d)\n", kStride);
     return 2;
   }
-  char label[32];
-  snprintf(label, sizeof label, "writer%d", atoi(argv[1]));
+  int id = atoi(argv[1]);
   int count = atoi(argv[2]);
+  MSGMAP* map = MSGMAP_New();
   while (getchar() != EOF) {
   }
-  for (int i = 0; i < count; ++i) LOG_Note(SOURCE_PATH, i, label);
+  for (int seq = 0; seq < count; ++seq) {
+    int code = id * kStride + seq;
+    switch (KindOf(id, seq)) {
+      case kNote: LOG_Note(SOURCE_PATH, code, "writer"); break;
+      case kGrowMap:
+        // Neither of its records carries our line, so the count it grows
+        // from is the code: "map->count" gives code + 1, "xrealloc" that
+        // many entries' size. The entries beyond the last are never read.
+        map->count = (UINT)code;
+        MSGMAP_Add(WM_TIMER, DefWindowProcA, map);
+        break;
+      case kEntry: LOG_Entry(SOURCE_PATH, code, "writer"); break;
+      case kNested: LOG_MsgMapNotFound(SOURCE_PATH, code, MessageOf(seq).msg); break;
+      case kExit: LOG_Exit(SOURCE_PATH, code, "writer"); break;
+      case kMessage: LOG_WindowMessage(SOURCE_PATH, code, MessageOf(seq).msg); break;
+      case kKinds: break;
+    }
+  }
+  MSGMAP_Delete(map);
   return 0;
 }

@@ -1,0 +1,31 @@
+// What a concurrent log writer writes, shared by the writer and the test
+// that reads the log back. Record number `seq` of writer `id` carries the
+// code id * kStride + seq, so that every record tells whose it is and where
+// it stands in that writer's order.
+#pragma once
+
+#include <windows.h>
+
+namespace logwriter {
+
+const int kStride = 1000;  // above any writer's number of records
+
+// One record of each kind in turn: one-write records, a map's growth (the
+// "xrealloc" record, then the "map->count" one) and the nested record,
+// whose opening, inner record and ")" are three writes.
+enum Kind { kNote, kGrowMap, kEntry, kNested, kExit, kMessage, kKinds };
+
+// Writers start at different kinds, so that at any moment the mix is mixed.
+inline Kind KindOf(int id, int seq) { return (Kind)((id + seq) % kKinds); }
+
+struct Message {
+  UINT msg;
+  const char* name;
+};
+
+// Named messages and ones written in the fallback form.
+const Message kMessages[] = {{0x0113, "WM_TIMER"}, {0x020A, "#x020A"}, {0x0000, "WM_NULL"}, {0x10000, "#x10000"}};
+
+inline const Message& MessageOf(int seq) { return kMessages[seq % (sizeof kMessages / sizeof kMessages[0])]; }
+
+}  // namespace logwriter
