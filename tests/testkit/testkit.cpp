@@ -157,6 +157,19 @@ std::vector<Box> BoxWatcher::Boxes() {
 
 #endif
 
+WNDCLASSA Description(const char* className, WNDPROC proc) {
+  WNDCLASSA description = {};
+  description.lpfnWndProc = proc;
+  description.hInstance = GetModuleHandleA(nullptr);
+  description.lpszClassName = className;
+  return description;
+}
+
+HWND MakeWindow(const char* className) {
+  return CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
 void Sandbox::EnableLog() { WriteLog(""); }
 
 void Sandbox::RemoveLog() { remove(kLogPath); }

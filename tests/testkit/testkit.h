@@ -45,6 +45,13 @@ class LogTest : public ::testing::Test {
   Sandbox sandbox;
 };
 
+// A window class description as the suites register them: the procedure,
+// this module's instance and the name; everything else zero.
+WNDCLASSA Description(const char* className, WNDPROC proc);
+// A top-level window of the class (overlapped, 200 x 100 at 0, 0, not shown,
+// no title), or null.
+HWND MakeWindow(const char* className);
+
 // What `fn` writes on the standard output stream.
 std::string CaptureStdout(const std::function<void()>& fn);
 
