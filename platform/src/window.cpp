@@ -198,6 +198,12 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  // Class names are atoms, which hold 255 characters at most; Wine refuses
+  // a longer one with this code.
+  if (strlen(wndClass->lpszClassName) > 255) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
   if (host::FindClass(wndClass->lpszClassName)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
