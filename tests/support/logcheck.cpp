@@ -19,6 +19,8 @@ namespace {
 
 const char kLogPath[] = "C:/temp/log.txt";
 
+}  // namespace
+
 std::string Visible(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
@@ -35,6 +37,8 @@ std::string Visible(const std::string& bytes) {
   }
   return out;
 }
+
+namespace {
 
 bool Compare(const std::string& actual, const std::string& expected, std::vector<int>* lines,
              std::string* why) {

@@ -19,6 +19,10 @@ namespace logcheck {
 // The same comparison as a matcher, for what a death test's child wrote.
 ::testing::Matcher<const std::string&> Bytes(const std::string& expected);
 
+// The bytes as they read in a failure message: CR, LF and backslash escaped,
+// other bytes outside printable ASCII as \xNN.
+std::string Visible(const std::string& bytes);
+
 // The platform's text for a system error code, as FormatMessageA gives it.
 std::string SystemText(DWORD code);
 
