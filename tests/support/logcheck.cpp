@@ -172,8 +172,13 @@ void StarveAddressSpace(size_t headroom) {
 #endif
 
 void ExhaustHeap() {
-  for (size_t size = 1 << 20; size >= 8; size /= 2)
-    while (malloc(size)) {
+  // Each block holds the one before, through a volatile, so that an
+  // optimising compiler cannot drop allocations whose results go unused.
+  void* volatile last = nullptr;
+  for (size_t size = 1 << 20; size >= sizeof(void*); size /= 2)
+    while (void* block = malloc(size)) {
+      *(void**)block = last;
+      last = block;
     }
 }
 
