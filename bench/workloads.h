@@ -1,0 +1,51 @@
+// What the benchmarks measure, shared by the host's Google Benchmark runner
+// and the Windows build's own harness. Each operation is one call of the
+// library, or of the baseline it is held against, so both runners time the
+// same work and only the clock around it differs.
+#pragma once
+
+namespace bench {
+
+// The trace log, "C:/temp/log.txt" (on the host under a temporary directory
+// of its own). Off removes the file; on leaves it there and empty.
+void StartLog();
+void StopLog();  // and the temporary directory goes
+void LogOff();
+void LogOn();
+
+// One record each, of the same text ("\n(\"<path>\" <line> bench)").
+void NoteRecord();     // LOG_Note
+void ExistenceTest();  // the existence test of the log path, alone
+void LiteralRecord();  // existence test, fopen "a", unbuffered, one fprintf, fclose
+void BareRecord();     // open the existing file for appending, one write, close
+
+// Routing: two windows whose classes differ only in the window procedure,
+// GWP_WndProc (through the class registry and a map of four entries) or a
+// hand-written switch calling the same handlers.
+void StartRouting();
+void SendMappedThroughRegistry();  // the map's last entry answers
+void SendMappedToOwnProc();
+void SendUnmappedThroughRegistry();  // DefWindowProcA answers
+void SendUnmappedToOwnProc();
+void CallRegistryProc();  // GWP_WndProc called directly, no SendMessageA
+void CallOwnProc();
+void ReadRoutedClassName();  // the GetClassNameA that GWP_WndProc makes per message
+
+// The class registry. It only grows (nothing takes a class out), so the
+// sizes are visited in ascending order. Growing registers classes through
+// GWP_RegisterClass and, alternately, as many through RegisterClassA alone;
+// the two sums are the cost of registration and its baseline.
+struct Growth {
+  double registrySeconds;   // GWP_RegisterClass calls
+  double baselineSeconds;   // RegisterClassA calls
+  unsigned registered;      // how many of each
+};
+Growth GrowRegistry(unsigned classes, double (*seconds)());
+void FindSampleClass();      // GWP_FindClass on windows spread over the registry
+void ReadSampleClassName();  // GetClassNameA alone on the same windows
+
+// A window and a message loop, and nothing else to do: what a program at rest
+// costs without a timer, or with one whose handler does nothing.
+int WaitForever(unsigned timerMs);
+
+}  // namespace bench
