@@ -36,17 +36,11 @@ LRESULT CALLBACK Default(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-WNDCLASSA Description(const char* className, WNDPROC proc = GWP_WndProc) {
-  WNDCLASSA description = {};
-  description.lpfnWndProc = proc;
-  description.hInstance = GetModuleHandleA(nullptr);
-  description.lpszClassName = className;
-  return description;
-}
+using testkit::MakeWindow;
 
-HWND MakeWindow(const char* className) {
-  return CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
+// The classes here go through the shared window procedure unless a test says otherwise.
+WNDCLASSA Description(const char* className, WNDPROC proc = GWP_WndProc) {
+  return testkit::Description(className, proc);
 }
 
 MSGMAP* MapOf(UINT msg, WNDPROC handler) {
