@@ -23,7 +23,7 @@ namespace bench {
 
 namespace {
 
-const char kLogPath[] = "C:/temp/log.txt";
+using testkit::kLogPath;
 const char kLabel[] = "bench";
 const int kLine = __LINE__;  // every form writes the same record
 const char kFormat[] = "\n(\"%s\" %d %s)";

@@ -25,7 +25,7 @@ namespace failures {
 
 namespace {
 
-const char kLogPath[] = "C:/temp/log.txt";
+using testkit::kLogPath;
 const char kEvents[] = "failures-events.tmp";
 const char kOut[] = "failures-stdout.tmp";
 

@@ -14,7 +14,7 @@
 namespace programkit {
 namespace {
 
-const char kLogPath[] = "C:/temp/log.txt";
+using testkit::kLogPath;
 
 std::string Ending(int raw) {
   if (WIFEXITED(raw)) return "the child ended with status " + std::to_string(WEXITSTATUS(raw));

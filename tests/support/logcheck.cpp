@@ -17,7 +17,7 @@ namespace logcheck {
 
 namespace {
 
-const char kLogPath[] = "C:/temp/log.txt";
+using testkit::kLogPath;
 
 }  // namespace
 

@@ -22,9 +22,10 @@
 
 namespace testkit {
 
+const char kLogPath[] = "C:/temp/log.txt";
+
 namespace {
 const char kLogDir[] = "C:/temp";
-const char kLogPath[] = "C:/temp/log.txt";
 
 std::string ReadFile(const char* path) {
   std::ifstream in(path, std::ios::binary);

@@ -19,6 +19,9 @@ bool OnHost();
 #define HOST_ONLY() \
   if (!testkit::OnHost()) GTEST_SKIP() << "needs the host layer's test controls"
 
+// The trace log's path, the system's own.
+extern const char kLogPath[];
+
 // The trace log lives at "C:/temp/log.txt". Under Wine that is the rig's
 // drive C:; on the host the path is relative, so a sandbox works in a fresh
 // temporary directory of its own. The log is off (no file) at first.
