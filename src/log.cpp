@@ -4,6 +4,7 @@
 
 #include <assert.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -13,21 +14,28 @@
 
 static const char logPath[] = "C:/temp/log.txt";
 
-FILE* LOG_Open(void) {
+// The stream of a record opened into `record`, or into one of its own when
+// `record` is null; null when logging is off or the file cannot be opened.
+static LOG_STREAM* OpenRecord(LOG_STREAM* record) {
   // A record must not disturb the thread's last error: it may stand between
   // a failed call and its report.
   DWORD lastError = GetLastError();
-  FILE* log = access(logPath, 0) == 0 ? LOG_OpenStream(logPath) : NULL;
+  LOG_STREAM* log = access(logPath, 0) == 0 ? LOG_OpenStream(record, logPath) : NULL;
   SetLastError(lastError);
   return log;
 }
 
-__attribute__((format(printf, 1, 2))) static void WriteRecord(const char* format, ...) {
-  FILE* log = LOG_Open();
+LOG_STREAM* LOG_Open(void) { return OpenRecord(NULL); }
+
+// The records of this module are gathered on the stack: none needs the heap
+// unless it is long, so the report that memory has run out reaches the log.
+LOG_FORMAT(1, 2) static void WriteRecord(const char* format, ...) {
+  LOG_STREAM record;
+  LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
   va_list values;
   va_start(values, format);
-  vfprintf(log, format, values);
+  LOG_VPrintf(log, format, values);
   va_end(values);
   LOG_Close(log);
 }
@@ -47,14 +55,15 @@ void LOG_Note(const char* path, int line, const char* label) {
 }
 
 void LOG_WindowClass(const char* path, int line, HWND hwnd) {
-  FILE* log = LOG_Open();
+  LOG_STREAM record;
+  LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
   char className[256];
   DWORD lastError = GetLastError();
   // A handle that names no window gives an empty name.
   if (GetClassNameA(hwnd, className, sizeof className) <= 0) className[0] = 0;
   SetLastError(lastError);
-  fprintf(log, "\n(\"%s\" %d windowclass \"%s\")", path, line, className);
+  LOG_Printf(log, "\n(\"%s\" %d windowclass \"%s\")", path, line, className);
   LOG_Close(log);
 }
 
@@ -63,7 +72,8 @@ void LOG_Xmalloc(const char* path, int line, int size) {
 }
 
 void LOG_AviError(DWORD code, const char* name, const char* path, int line) {
-  FILE* log = LOG_Open();
+  LOG_STREAM record;
+  LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
   char unnamed[20];
   const char* codeName;
@@ -75,7 +85,7 @@ void LOG_AviError(DWORD code, const char* name, const char* path, int line) {
       snprintf(unnamed, sizeof unnamed, "AVIERR(%lu)", (unsigned long)code);
       codeName = unnamed;
   }
-  fprintf(log, "\n%s:%d: %s: %s", path, line, name, codeName);
+  LOG_Printf(log, "\n%s:%d: %s: %s", path, line, name, codeName);
   LOG_Close(log);
 }
 
@@ -94,11 +104,7 @@ void LOG_SystemError(DWORD code, const char* name, const char* path, int line) {
     text = missing;
   }
 
-  FILE* log = LOG_Open();
-  if (log) {
-    fprintf(log, SYSTEM_ERROR_FORMAT, path, line, name, (unsigned long)code, text);
-    LOG_Close(log);
-  }
+  WriteRecord(SYSTEM_ERROR_FORMAT, path, line, name, (unsigned long)code, text);
 
   // The line (11 characters at most) and the code (10) stand where 11
   // characters of conversions were, so the text is always shorter than sz.
@@ -122,7 +128,8 @@ void LOG_LastError(const char* name, const char* path, int line) {
 }
 
 void LOG_WindowMessage(const char* path, int line, UINT msg) {
-  FILE* log = LOG_Open();
+  LOG_STREAM record;
+  LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
   char number[20];
   const char* name = LOG_MessageName(msg);
@@ -130,16 +137,17 @@ void LOG_WindowMessage(const char* path, int line, UINT msg) {
     snprintf(number, sizeof number, "#x%04X", msg);
     name = number;
   }
-  fprintf(log, "\n(\"%s\" %d WindowMessage %s)", path, line, name);
+  LOG_Printf(log, "\n(\"%s\" %d WindowMessage %s)", path, line, name);
   LOG_Close(log);
 }
 
 void LOG_MsgMapNotFound(const char* path, int line, UINT msg) {
-  FILE* log = LOG_Open();
+  LOG_STREAM record;
+  LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
-  fprintf(log, "\n(\"%s\" %d MsgMapNotFound", path, line);
+  LOG_Printf(log, "\n(\"%s\" %d MsgMapNotFound", path, line);
   LOG_Flush(log);  // the opening stands in the file before the inner record
   LOG_WindowMessage(path, line, msg);
-  fputs(")", log);
+  LOG_Printf(log, ")");
   LOG_Close(log);
 }

@@ -3,14 +3,24 @@
 #pragma once
 
 #include <windows.h>
-#include <stdio.h>
+
+// printf-style checking of a function's format and values, where the
+// compiler offers it.
+#ifdef __GNUC__
+#define LOG_FORMAT(formatAt, valuesAt) __attribute__((format(printf, formatAt, valuesAt)))
+#else
+#define LOG_FORMAT(formatAt, valuesAt)
+#endif
 
 // One open append stream on the log, or null when logging is off or the file
-// cannot be opened. The caller writes one record through it, then closes it
-// with LOG_Close; LOG_Flush pushes what was written so far into the file.
-FILE* LOG_Open(void);
-void LOG_Flush(FILE* log);
-void LOG_Close(FILE* log);
+// cannot be opened. The caller writes one record through it with LOG_Printf,
+// then closes it with LOG_Close, which puts the record into the file in one
+// write; LOG_Flush puts what was written so far into the file the same way.
+typedef struct LOG_STREAM LOG_STREAM;
+LOG_STREAM* LOG_Open(void);
+LOG_FORMAT(2, 3) void LOG_Printf(LOG_STREAM* log, const char* format, ...);
+void LOG_Flush(LOG_STREAM* log);
+void LOG_Close(LOG_STREAM* log);
 
 void LOG_Trace(const char* path, int line);
 void LOG_Entry(const char* path, int line, const char* label);

@@ -1,15 +1,36 @@
-// The log stream beneath LOG_Open: how an existing log file is opened and
-// written, which is where the two C run-times differ (src/logstream.cpp).
+// The log stream beneath LOG_Open: a record gathered in memory and put into
+// the file in one write at its end, however long it is, and how the two C
+// run-times open and write the file (src/logstream.cpp).
 #pragma once
 
-#include <stdio.h>
+#include <stdarg.h>
+#include <stdint.h>
 
-// A fully buffered text append stream on the file at `path`, or null. The
-// file must exist already: it is never created, not even when it vanished
-// since the caller looked. LOG_Flush and LOG_Close (log.h) put what was
-// written into the file in one piece, at its current end.
-FILE* LOG_OpenStream(const char* path);
+#include "log.h"
 
-// Room for one record: a record that does not fit reaches the file in more
-// than one piece.
-enum { LOG_STREAM_BUFFER = 4096 };
+// Room in the stream itself: a record that fits needs no heap memory.
+enum { LOG_STREAM_ROOM = 512 };
+
+// Where the heap gives no room for the rest of a record, it is cut, and its
+// text in the file ends with this.
+#define LOG_CUT_MARKER "[cut]"
+
+struct LOG_STREAM {
+  intptr_t file;  // the run-time's handle on the log file
+  char* heap;     // the record's text when it outgrew `own`, else null
+  size_t length;  // of the text so far, line ends written as CR LF
+  size_t room;    // of the text's memory, room for the marker kept back
+  int cut;        // the rest of the record until the next flush is dropped
+  int owner;      // who releases the stream itself (logstream.cpp)
+  char own[LOG_STREAM_ROOM];
+};
+
+// Opens the existing file at `path` into `log`, or, when `log` is null, into
+// a stream of its own that LOG_Close releases; null when the file cannot be
+// opened. The file is never created, not even when it vanished since the
+// caller looked. The stream of its own comes from the heap, or, with the
+// heap used up, from one spare: nothing else on the way of a record needs
+// the heap unless the record is long.
+LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path);
+
+LOG_FORMAT(2, 0) void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values);

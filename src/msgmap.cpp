@@ -21,7 +21,7 @@ MSGMAP* MSGMAP_New(void) {
 void MSGMAP_Add(UINT msg, WNDPROC handler, MSGMAP* map) {
   if (!map) return;
   // Opened first, written last: the "xrealloc" record lands before this one.
-  FILE* log = LOG_Open();
+  LOG_STREAM* log = LOG_Open();
   UINT count = map->count + 1;
   // The map stays whole until the new array is there: a failed xrealloc
   // shows a message box, and the handlers that run meanwhile may search it.
@@ -32,9 +32,9 @@ void MSGMAP_Add(UINT msg, WNDPROC handler, MSGMAP* map) {
   map->entries = entries;
   map->count = count;
   if (log) {
-    fprintf(log, "\n(\"%s\" %d", SOURCE_PATH, __LINE__);
-    fprintf(log, " map->count %lu", (unsigned long)map->count);
-    fputs(")", log);
+    LOG_Printf(log, "\n(\"%s\" %d", SOURCE_PATH, __LINE__);
+    LOG_Printf(log, " map->count %lu", (unsigned long)map->count);
+    LOG_Printf(log, ")");
     LOG_Close(log);
   }
 }

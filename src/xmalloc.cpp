@@ -19,11 +19,11 @@ void* xmalloc(int size) {
 }
 
 void* xrealloc(void* block, int size) {
-  FILE* log = LOG_Open();
+  LOG_STREAM* log = LOG_Open();
   if (log) {
-    fprintf(log, "\n(\"%s\" %d", SOURCE_PATH, __LINE__);
-    fprintf(log, " xrealloc %d", size);
-    fputs(")", log);
+    LOG_Printf(log, "\n(\"%s\" %d", SOURCE_PATH, __LINE__);
+    LOG_Printf(log, " xrealloc %d", size);
+    LOG_Printf(log, ")");
     LOG_Close(log);
   }
   if (size == 0) {  // realloc's own answer to 0 differs between run-times

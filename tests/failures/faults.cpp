@@ -81,9 +81,6 @@ LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-FILE* taken[4096];
-int takenCount;
-
 [[noreturn]] void HostOnly(const char* what) {
   fprintf(stderr, "%s: the host layer's fault, not to be had here\n", what);
   abort();
@@ -100,14 +97,9 @@ void FailFetch() { HostOnly("FailFetch"); }
 
 void AnswerClassName(int, DWORD) { HostOnly("AnswerClassName"); }
 
-void TakeStreams(int left) {
-  while (takenCount < 4096 && (taken[takenCount] = fopen("NUL", "w"))) ++takenCount;
-  for (; left > 0 && takenCount > 0; --left) fclose(taken[--takenCount]);
-}
+void TakeStreams(int) { HostOnly("TakeStreams"); }
 
-void GiveBackStreams() {
-  while (takenCount > 0) fclose(taken[--takenCount]);
-}
+void GiveBackStreams() { HostOnly("GiveBackStreams"); }
 
 #else
 

@@ -32,8 +32,8 @@ void RefuseRequest(Request request, size_t size, DWORD code);
 // limit of 256 the platform never answers more than 255).
 void AnswerClassName(int n, DWORD code);
 
-// Takes every stream that the run-time can open for a file but `left` of
-// them (on the host, every file descriptor), and gives them back.
+// On the host: takes every file descriptor but `left` of them, and gives
+// them back.
 void TakeStreams(int left);
 void GiveBackStreams();
 

@@ -8,6 +8,7 @@
 #include "gwp.h"
 #include "log.h"
 #include "logcheck.h"
+#include "logstream.h"
 #include "msgmap.h"
 #include "testkit.h"
 #include "xmalloc.h"
@@ -170,8 +171,8 @@ std::vector<Row> Table() {
       {Subject::Library, "Log_Directory", "the log cannot be opened: records dropped; a report still shows its box",
        "a directory at the log path", Runs::Everywhere, LogPath::Directory, EveryRecordAndAReport, AReport(), 0},
       {Subject::Library, "Log_NoStreamLeft", "the log cannot be opened: records dropped; a report still shows its box",
-       "every stream the run-time can open is taken (on the host every file descriptor)", Runs::Everywhere,
-       LogPath::File,
+       "every file descriptor is taken (Windows has no such limit on handles, and the log takes no run-time stream)",
+       Runs::HostOnly, LogPath::File,
        [] {
          TakeStreams(0);
          EveryRecordAndAReport();
@@ -236,15 +237,17 @@ std::vector<Row> Table() {
        0},
       {Subject::Library, "Report_NoMemoryForTheBox",
        "the box text cannot be allocated: the box shows what a fixed buffer holds",
-       "the heap used up, the address space capped; the log stream cannot be had either", Runs::HostUnsanitized,
-       LogPath::File,
+       "the heap used up, the address space capped; the log record is cut to what a stream holds without the heap",
+       Runs::HostUnsanitized, LogPath::File,
        [longName] {
          logcheck::StarveAddressSpace(16 << 20);
          logcheck::ExhaustHeap();
          LOG_SystemError(kNoMemory, longName.c_str(), "p", 1);
          return 0;
        },
-       {Box(("\np:1: " + longName + " failed (8): No system text for code 0x00000008.\r\n").substr(0, 1023))}, 0},
+       {Log(("\np:1: " + longName).substr(0, LOG_STREAM_ROOM - sizeof LOG_CUT_MARKER - 1) + LOG_CUT_MARKER),
+        Box(("\np:1: " + longName + " failed (8): No system text for code 0x00000008.\r\n").substr(0, 1023))},
+       0},
 
       // Message maps, the class registry and the shared window procedure.
       {Subject::Library, "Routing_NoMemoryForAMap", "memory: MSGMAP_New ends the process through xmalloc",
@@ -354,7 +357,7 @@ std::vector<Row> Table() {
        {Saw("both returned")}, 0},
       {Subject::Library, "Names_SecondOpenFails",
        "the second open inside LOG_MsgMapNotFound fails: the opening directly followed by \")\"",
-       "every stream taken but one, which the outer record gets", Runs::Everywhere, LogPath::File,
+       "every file descriptor taken but one, which the outer record gets", Runs::HostOnly, LogPath::File,
        [] {
          TakeStreams(1);
          LOG_MsgMapNotFound("p", 6, WM_TIMER);

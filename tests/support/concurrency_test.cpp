@@ -3,6 +3,7 @@
 // order, and only a nested record is split by others, between its pieces.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <set>
@@ -31,7 +32,7 @@ using testkit::LogTest;
 // that is their standard input is closed; each one's exit status comes back.
 class Writers {
  public:
-  explicit Writers(int records);
+  Writers(int records, int length);
   void Start(int id);
   std::vector<int> Go();
 
@@ -44,12 +45,13 @@ class Writers {
   std::vector<pid_t> processes_;
 #endif
   std::string path_;
-  int records_;
+  std::string arguments_;  // after the writer's number
 };
 
 #ifdef _WIN32
 
-Writers::Writers(int records) : records_(records) {
+Writers::Writers(int records, int length)
+    : arguments_(std::to_string(records) + (length ? " " + std::to_string(length) : "")) {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, sizeof self);
   path_ = self;
@@ -60,7 +62,7 @@ Writers::Writers(int records) : records_(records) {
 }
 
 void Writers::Start(int id) {
-  std::string command = "\"" + path_ + "\" " + std::to_string(id) + " " + std::to_string(records_);
+  std::string command = "\"" + path_ + "\" " + std::to_string(id) + " " + arguments_;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -90,7 +92,8 @@ std::vector<int> Writers::Go() {
 
 #else
 
-Writers::Writers(int records) : records_(records) {
+Writers::Writers(int records, int length)
+    : arguments_(std::to_string(records) + (length ? " " + std::to_string(length) : "")) {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   path_.assign(self, n > 0 ? (size_t)n : 0);
@@ -99,14 +102,17 @@ Writers::Writers(int records) : records_(records) {
 }
 
 void Writers::Start(int id) {
-  std::string idText = std::to_string(id), countText = std::to_string(records_);
-  char* argv[] = {&path_[0], &idText[0], &countText[0], nullptr};
+  // The arguments are words without blanks or quotes: the shell's split.
+  std::string words = std::to_string(id) + " " + arguments_;
+  std::vector<char*> argv = {&path_[0]};
+  for (char* word = strtok(&words[0], " "); word; word = strtok(nullptr, " ")) argv.push_back(word);
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, start_[0], 0);
   posix_spawn_file_actions_addclose(&actions, start_[1]);
   pid_t pid;
-  if (posix_spawn(&pid, path_.c_str(), &actions, nullptr, argv, environ) == 0) processes_.push_back(pid);
+  if (posix_spawn(&pid, path_.c_str(), &actions, nullptr, argv.data(), environ) == 0) processes_.push_back(pid);
   posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -135,23 +141,25 @@ struct Plan {
   std::vector<bool> inner;
 };
 
-Plan PlanOf(int id, int records) {
+Plan PlanOf(int id, int records, int length) {
   Plan plan;
   for (int seq = 0; seq < records; ++seq) {
     const int code = id * kStride + seq;
     const std::string own = "(\"tests\\support\\logwriter.cpp\" " + std::to_string(code);
     std::vector<std::string> pieces;
-    switch (KindOf(id, seq)) {
-      case kNote: pieces = {own + " writer)"}; break;
+    const Kind kind = KindOf(id, seq);
+    const std::string label = LabelOf(kind, code, length);
+    switch (kind) {
+      case kNote: pieces = {own + " " + label + ")"}; break;
       case kGrowMap:
         pieces = {"(\"src\\xmalloc.cpp\" @ xrealloc " + std::to_string((code + 1) * (int)sizeof(MSGMAP_ENTRY)) + ")",
                   "(\"src\\msgmap.cpp\" @ map->count " + std::to_string(code + 1) + ")"};
         break;
-      case kEntry: pieces = {own + " writer entry)"}; break;
+      case kEntry: pieces = {own + " " + label + " entry)"}; break;
       case kNested:
         pieces = {own + " MsgMapNotFound", own + " WindowMessage " + MessageOf(seq).name + ")"};
         break;
-      case kExit: pieces = {own + " writer exit)"}; break;
+      case kExit: pieces = {own + " " + label + " exit)"}; break;
       case kMessage: pieces = {own + " WindowMessage " + MessageOf(seq).name + ")"}; break;
       case kKinds: break;
     }
@@ -227,15 +235,22 @@ std::vector<Event> ReadBack(const std::string& log, const std::vector<Plan>& pla
   return events;
 }
 
-void CheckWriters(testkit::Sandbox& sandbox, int writers, int records) {
+// Lines of 100,000 characters are no help in a failure message.
+std::vector<std::string> Shortened(std::vector<std::string> lines) {
+  for (std::string& line : lines)
+    if (line.size() > 200) line = line.substr(0, 100) + "... (" + std::to_string(line.size()) + " characters)";
+  return lines;
+}
+
+void CheckWriters(testkit::Sandbox& sandbox, int writers, int records, int length = 0) {
   ASSERT_LE(records, kStride);
   sandbox.EnableLog();
-  Writers processes(records);
+  Writers processes(records, length);
   for (int id = 0; id < writers; ++id) processes.Start(id);
   ASSERT_EQ(processes.Go(), std::vector<int>(writers, 0));
 
   std::vector<Plan> plans;
-  for (int id = 0; id < writers; ++id) plans.push_back(PlanOf(id, records));
+  for (int id = 0; id < writers; ++id) plans.push_back(PlanOf(id, records, length));
   const std::string log = sandbox.Log();
   ASSERT_EQ(log.substr(0, 2), "\r\n");
   std::vector<std::string> broken;
@@ -313,18 +328,27 @@ void CheckWriters(testkit::Sandbox& sandbox, int writers, int records) {
       unclosed.push_back(span.opening);
   }
 
+  if (length) printf("notes, entries and exits of %d characters: ", length);
   printf("%d writers x %d: records intact %d of %d; nested records split by others %d of %d\n", writers,
          records, intact, total, split, (int)spans.size());
   EXPECT_EQ(intact, total);
-  EXPECT_EQ(broken, std::vector<std::string>());
-  EXPECT_EQ(notOnce, std::vector<std::string>());
-  EXPECT_EQ(outOfOrder, std::vector<std::string>());
-  EXPECT_EQ(unclosed, std::vector<std::string>());
+  EXPECT_EQ(Shortened(broken), std::vector<std::string>());
+  EXPECT_EQ(Shortened(notOnce), std::vector<std::string>());
+  EXPECT_EQ(Shortened(outOfOrder), std::vector<std::string>());
+  EXPECT_EQ(Shortened(unclosed), std::vector<std::string>());
   EXPECT_EQ(closes.size(), 0u) << "a \")\" that closes no nested record";
 }
 
 TEST_F(LogTest, EightWritersOf500LoseNoRecord) { CheckWriters(sandbox, 8, 500); }
 
 TEST_F(LogTest, ThirtyTwoWritersOf200LoseNoRecord) { CheckWriters(sandbox, 32, 200); }
+
+// Records on both sides of the streams' 4096-byte buffers of old, and far
+// beyond, among the short records of the other kinds.
+TEST_F(LogTest, EightWritersOfLongRecordsLoseNoRecord) {
+  for (int length : {4095, 4097, 10000, 100000}) {
+    CheckWriters(sandbox, 8, 48, length);
+  }
+}
 
 }  // namespace

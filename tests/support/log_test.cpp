@@ -154,7 +154,7 @@ TEST_F(LogTest, AFileThatCannotBeWrittenTakesNoRecord) {
 
 TEST_F(LogTest, AFileThatVanishedSinceItWasSeenIsNotCreated) {
   // What LOG_Open does once the file has passed its existence test.
-  EXPECT_EQ(LOG_OpenStream("C:/temp/log.txt"), nullptr);
+  EXPECT_EQ(LOG_OpenStream(nullptr, "C:/temp/log.txt"), nullptr);
   EXPECT_FALSE(sandbox.LogExists());
 }
 
@@ -170,27 +170,52 @@ TEST_F(LogTest, TheFileSwitchesLoggingAtEveryRecord) {
 
 TEST_F(LogTest, ARecordIsInTheFileOnceFlushedAndWholeOnceClosed) {
   sandbox.EnableLog();
-  FILE* log = LOG_Open();
+  LOG_STREAM* log = LOG_Open();
   ASSERT_NE(log, nullptr);
-  fprintf(log, "\n(\"p\" %d", 1);
+  LOG_Printf(log, "\n(\"p\" %d", 1);
   EXPECT_EQ(sandbox.Log(), "");
   LOG_Flush(log);
   EXPECT_EQ(sandbox.Log(), "\r\n(\"p\" 1");
-  fputs(" more)", log);
+  LOG_Printf(log, " more)");
   LOG_Close(log);
   EXPECT_EQ(sandbox.Log(), "\r\n(\"p\" 1 more)");
 }
 
-TEST_F(LogTest, ARecordLongerThanTheStreamBufferArrivesWhole) {
-  std::string label, inFile;
-  for (int i = 0; label.size() < 3 * LOG_STREAM_BUFFER; ++i) {
-    std::string piece = "line" + std::to_string(i) + std::string(i % 61, 'x');
-    label += piece + "\n";
-    inFile += piece + "\r\n";
+// A label of `length` characters with line feeds here and there, and what
+// it becomes in the file.
+struct Lines {
+  std::string text, inFile;
+};
+Lines LinesOf(size_t length) {
+  Lines lines;
+  for (int i = 0; lines.text.size() < length; ++i) {
+    std::string piece = "line" + std::to_string(i) + std::string(i % 61, 'x') + "\n";
+    piece.resize(std::min(piece.size(), length - lines.text.size()));
+    lines.text += piece;
+    lines.inFile += logcheck::InFile(piece);
   }
-  sandbox.EnableLog();
-  LOG_Note("p", 1, label.c_str());
-  EXPECT_EQ(sandbox.Log(), "\r\n(\"p\" 1 " + inFile + ")");
+  return lines;
+}
+
+TEST_F(LogTest, ARecordOfAnyLengthArrivesWhole) {
+  // About the stream's own room, and where the streams' 4096-byte buffers
+  // of old tore a record.
+  const size_t room = LOG_STREAM_ROOM;
+  for (size_t length : {room - 24, room - 16, room - 12, room, (size_t)4095, (size_t)4097, (size_t)100000}) {
+    const Lines label = LinesOf(length);
+    sandbox.EnableLog();
+    LOG_Note("p", 1, label.text.c_str());
+    EXPECT_EQ(sandbox.Log(), "\r\n(\"p\" 1 " + label.inFile + ")") << "a label of " << length;
+    // The same through a stream, in pieces of all sizes.
+    sandbox.EnableLog();
+    LOG_STREAM* log = LOG_Open();
+    ASSERT_NE(log, nullptr);
+    for (size_t at = 0, piece = 1; at < length; at += piece, piece = piece * 3 % 1009)
+      LOG_Printf(log, "%s", label.text.substr(at, piece).c_str());
+    EXPECT_EQ(sandbox.Log(), "");
+    LOG_Close(log);
+    EXPECT_EQ(sandbox.Log(), label.inFile) << "pieces of " << length;
+  }
 }
 
 TEST_F(LogTest, RecordsLeaveTheLastErrorAlone) {

@@ -1,5 +1,6 @@
 // One of the concurrent writers: appends `count` records of every kind to the
-// trace log as writer `id` (logwriter.h). It starts writing when its standard
+// trace log as writer `id` (logwriter.h), its notes, entries and exits
+// `length` characters long if a length is given. It starts writing when its standard
 // input ends, so that a test can let all writers go at once.
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,19 +12,22 @@
 using namespace logwriter;
 
 int main(int argc, char** argv) {
-  if (argc != 3 || atoi(argv[2]) > kStride) {
-    fprintf(stderr, "usage: logwriter id count (count at most %d)\n", kStride);
+  if ((argc != 3 && argc != 4) || atoi(argv[2]) > kStride) {
+    fprintf(stderr, "usage: logwriter id count [length] (count at most %d)\n", kStride);
     return 2;
   }
   int id = atoi(argv[1]);
   int count = atoi(argv[2]);
+  int length = argc == 4 ? atoi(argv[3]) : 0;
   MSGMAP* map = MSGMAP_New();
   while (getchar() != EOF) {
   }
   for (int seq = 0; seq < count; ++seq) {
     int code = id * kStride + seq;
-    switch (KindOf(id, seq)) {
-      case kNote: LOG_Note(SOURCE_PATH, code, "writer"); break;
+    const Kind kind = KindOf(id, seq);
+    const std::string label = LabelOf(kind, code, length);
+    switch (kind) {
+      case kNote: LOG_Note(SOURCE_PATH, code, label.c_str()); break;
       case kGrowMap:
         // Neither of its records carries our line, so the count it grows
         // from is the code: "map->count" gives code + 1, "xrealloc" that
@@ -31,9 +35,9 @@ int main(int argc, char** argv) {
         map->count = (UINT)code;
         MSGMAP_Add(WM_TIMER, DefWindowProcA, map);
         break;
-      case kEntry: LOG_Entry(SOURCE_PATH, code, "writer"); break;
+      case kEntry: LOG_Entry(SOURCE_PATH, code, label.c_str()); break;
       case kNested: LOG_MsgMapNotFound(SOURCE_PATH, code, MessageOf(seq).msg); break;
-      case kExit: LOG_Exit(SOURCE_PATH, code, "writer"); break;
+      case kExit: LOG_Exit(SOURCE_PATH, code, label.c_str()); break;
       case kMessage: LOG_WindowMessage(SOURCE_PATH, code, MessageOf(seq).msg); break;
       case kKinds: break;
     }

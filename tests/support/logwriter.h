@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace logwriter {
 
 const int kStride = 1000;  // above any writer's number of records
@@ -25,6 +27,17 @@ struct Message {
 
 // Named messages and ones written in the fallback form.
 const Message kMessages[] = {{0x0113, "WM_TIMER"}, {0x020A, "#x020A"}, {0x0000, "WM_NULL"}, {0x10000, "#x10000"}};
+
+// The label of a note, entry or exit record with code `code`: "writer", or,
+// for a record of `length` characters in all (its leading "\n" counted),
+// "writer" followed by as many "-" as make it that long.
+inline std::string LabelOf(Kind kind, int code, int length) {
+  std::string label = "writer";
+  if (length == 0) return label;
+  const int rest = (int)sizeof "\n(\"tests\\support\\logwriter.cpp\" " - 1 + (int)std::to_string(code).size() + 1 +
+                   (int)label.size() + (kind == kEntry ? 6 : kind == kExit ? 5 : 0) + 1;
+  return label + std::string(length > rest ? (size_t)(length - rest) : 0, '-');
+}
 
 inline const Message& MessageOf(int seq) { return kMessages[seq % (sizeof kMessages / sizeof kMessages[0])]; }
 

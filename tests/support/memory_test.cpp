@@ -11,6 +11,7 @@
 
 #include "log.h"
 #include "logcheck.h"
+#include "logstream.h"
 #include "testkit.h"
 
 namespace {
@@ -119,34 +120,67 @@ TEST_F(LogTest, RunningOutOfMemoryIsReportedAndEndsTheProcess) {
   }
 }
 
-TEST_F(LogTest, WithTheHeapUsedUpTheReportIsStillShown) {
-  HOST_ONLY();
-  if (logcheck::AddressSanitized()) GTEST_SKIP() << "the address-space limit cannot work here";
-  sandbox.EnableLog();
-  const std::string noText = "\nsrc\\xmalloc.cpp:@: malloc failed (8): No system text for code 0x00000008.\r\n";
-  EXPECT_EXIT(
-      {
-        logcheck::ReportChild();
-        logcheck::StarveAddressSpace(16 << 20);
-        logcheck::ExhaustHeap();
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        xmalloc(64);
-      },
-      ::testing::ExitedWithCode(1),
-      logcheck::Bytes("\n[Error] " + noText + "\nsrc\\xmalloc.cpp:@: Could not allocate 64 chars."));
+void UseUpTheHeap() {
+  logcheck::StarveAddressSpace(16 << 20);
+  logcheck::ExhaustHeap();
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+}
 
-  // A report longer than the fixed buffer is cut to fit it.
-  const std::string name(2000, 'n');
-  const std::string shown = ("\np:1: " + name).substr(0, 1023);
-  EXPECT_EXIT(
-      {
-        logcheck::ReportChild();
-        logcheck::StarveAddressSpace(16 << 20);
-        logcheck::ExhaustHeap();
-        LOG_SystemError(ERROR_NOT_ENOUGH_MEMORY, name.c_str(), "p", 1);
-        exit(0);
-      },
-      ::testing::ExitedWithCode(0), logcheck::Bytes("\n[Error] " + shown));
+// With the heap used up for real, nothing on the way of the reports needs it:
+// the records are whole in the log, the box shows its text. (The failure
+// table has a report too long for the room a record has without the heap.)
+TEST_F(LogTest, WithTheHeapUsedUpTheReportsStillReachTheLogAndTheBox) {
+  if (logcheck::AddressSanitized()) GTEST_SKIP() << "the address-space limit cannot work here";
+  // The system's text needs memory of the system's own heap, which under
+  // Wine has room left or not as the run-time's use of it left it.
+  const std::string noText = "No system text for code 0x00000008.\r\n";
+  const std::string texts[] = {noText, SystemText(ERROR_NOT_ENOUGH_MEMORY)};
+  struct Case {
+    const char* what;
+    void (*run)();
+    std::string (*transcript)(const std::string& report);
+    std::string (*log)(const std::string& report);
+    const char* failed;
+  };
+  const Case cases[] = {
+      {"xmalloc",
+       [] {
+         UseUpTheHeap();
+         xmalloc(64);
+       },
+       [](const std::string& report) {
+         return "\n[Error] " + report + "\nsrc\\xmalloc.cpp:@: Could not allocate 64 chars.";
+       },
+       [](const std::string& report) { return InFile(report); }, "malloc"},
+      {"xrealloc",
+       [] {
+         void* block = xmalloc(16);
+         UseUpTheHeap();
+         xrealloc(block, 1 << 20);
+       },
+       [](const std::string& report) { return "\n[Error] " + report; },
+       [](const std::string& report) { return "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 1048576)" + InFile(report); },
+       "xrealloc"},
+  };
+  for (const Case& c : cases) {
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) reports[i] = "\nsrc\\xmalloc.cpp:@: " + std::string(c.failed) + " failed (8): " + texts[i];
+    sandbox.WriteLog("");
+    EXPECT_EXIT(
+        {
+          logcheck::ReportChild();
+          c.run();
+        },
+        ::testing::ExitedWithCode(1),
+        // Under Wine the box itself needs the heap: whether it shows is the
+        // platform's affair.
+        testkit::OnHost() ? logcheck::Bytes(c.transcript(reports[0]))
+                          : ::testing::Matcher<const std::string&>(::testing::ContainsRegex("")))
+        << c.what;
+    const ::testing::AssertionResult logged = Matches(sandbox.Log(), c.log(reports[0]));
+    EXPECT_TRUE(logged || (!testkit::OnHost() && Matches(sandbox.Log(), c.log(reports[1]))))
+        << c.what << ": " << logged.message();
+  }
 }
 
 TEST(ZeroBytes, ClearsExactlyTheGivenBytes) {
