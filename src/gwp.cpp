@@ -24,19 +24,24 @@ LRESULT GWP_Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* 
 
 int GWP_RegisterClass(const WNDCLASSA* description, MSGMAP* map, WNDPROC defProc) {
   // As in MSGMAP_Add, the registry stays whole until the new array is there.
-  UINT count = classCount + 1;
-  GWP_CLASS* grown = (GWP_CLASS*)xrealloc(classes, (int)(count * sizeof(GWP_CLASS)));
-  GWP_CLASS* entry = &grown[count - 1];
+  // The new entry counts only once Windows has taken the class: a refused
+  // name (one registered already) must not take over the routing of the
+  // class that has it, not even while the report's box is up.
+  GWP_CLASS* grown = (GWP_CLASS*)xrealloc(classes, (int)((classCount + 1) * sizeof(GWP_CLASS)));
+  GWP_CLASS* entry = &grown[classCount];
   entry->tag = gwpTag;
   entry->className = description->lpszClassName;
   entry->msgmap = map;
   entry->defProc = defProc;
   classes = grown;
-  classCount = count;
-  qsort(classes, classCount, sizeof(GWP_CLASS), GWP_CompareClass);
 
   ATOM atom = RegisterClassA(description);
-  if (atom == 0) LOG_LastError("RegisterClass", SOURCE_PATH, __LINE__);
+  if (atom == 0) {
+    LOG_LastError("RegisterClass", SOURCE_PATH, __LINE__);
+    return 0;
+  }
+  classCount++;
+  qsort(classes, classCount, sizeof(GWP_CLASS), GWP_CompareClass);
   return atom;
 }
 

@@ -278,7 +278,7 @@ std::vector<Row> Table() {
        },
        XreallocRanOut(sizeof(GWP_CLASS), kNoMemory), 1},
       {Subject::Library, "Routing_RegisterClassFails",
-       "RegisterClassA fails: reported, GWP_RegisterClass returns 0, the registry entry stays",
+       "RegisterClassA fails: reported, GWP_RegisterClass returns 0, the registry entry is taken out again",
        "the class name is registered already", Runs::Everywhere, LogPath::File,
        [] {
          static WNDCLASSA description = Description("failures taken", GWP_WndProc);
@@ -293,7 +293,7 @@ std::vector<Row> Table() {
        std::vector<Report>{Grown(sizeof(MSGMAP_ENTRY)), Counted(1), Grown(sizeof(GWP_CLASS))} +
            Reported("src\\gwp.cpp:-", "RegisterClass", kTaken) +
            std::vector<Report>{Saw("GWP_RegisterClass returned 0"),
-                               Saw("WM_USER to a window of the class answered 7")},
+                               Saw("WM_USER to a window of the class answered 3")},
        0},
       {Subject::Library, "Routing_StaleHandle",
        "GetClassNameA returns 0 or less, or 256 or more: reported, GWP_WndProc answers 3",

@@ -69,8 +69,11 @@ class RegistryModel {
     }
     WNDCLASSA wc = testkit::Description(names_.back().c_str(), DefWindowProcA);
     // A name the window system already has (in any letter case) fails to
-    // register there and still enters the registry.
-    if (!GWP_RegisterClass(&wc, map, DefWindowProcA)) ++refused_;
+    // register there and leaves the registry as it was.
+    if (!GWP_RegisterClass(&wc, map, DefWindowProcA)) {
+      ++refused_;
+      return;
+    }
     model_.insert({name, map});
     registered_.push_back(&names_.back());
   }

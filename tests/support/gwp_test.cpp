@@ -117,35 +117,76 @@ TEST_F(LogTest, AnEmptyRegistryKnowsNoClass) {
   GTEST_FLAG_SET(death_test_style, "fast");
 }
 
-TEST_F(LogTest, AFailedRegistrationIsReportedAndItsEntryStays) {
+// A refused registration: the registry grew first, to a size that depends
+// on the classes before; then the report, in the log and in its box.
+const std::string kRefused = "\nsrc\\gwp.cpp:@: RegisterClass failed (1410): " + SystemText(1410);
+const std::string kRefusedInLog = "\r\n(\"src\\xmalloc.cpp\" @ xrealloc @)" + InFile(kRefused);
+
+void ExpectRefusals(const std::vector<testkit::Box>& boxes, size_t n) {
+  ASSERT_EQ(boxes.size(), n);
+  for (const testkit::Box& box : boxes) {
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_TRUE(Matches(box.text, kRefused));
+  }
+}
+
+TEST_F(LogTest, AFailedRegistrationIsReportedAndLeavesNoEntry) {
   WNDCLASSA description = Description("gwp taken");
   ASSERT_NE(RegisterClassA(&description), 0);
   MSGMAP* map = MapOf(WM_USER, Answer<-7>);
   sandbox.EnableLog();
   testkit::BoxWatcher user;
   EXPECT_EQ(GWP_RegisterClass(&description, map, Default), 0);
-  const std::string report = "\nsrc\\gwp.cpp:@: RegisterClass failed (1410): " + SystemText(1410);
-  // The registry grew first, to a size that depends on the classes before.
-  EXPECT_TRUE(Matches(sandbox.Log(), "\r\n(\"src\\xmalloc.cpp\" @ xrealloc @)" + InFile(report)));
-  ASSERT_EQ(user.Boxes().size(), 1u);
-  EXPECT_EQ(user.Boxes()[0].caption, "Error");
-  EXPECT_TRUE(Matches(user.Boxes()[0].text, report));
+  EXPECT_TRUE(Matches(sandbox.Log(), kRefusedInLog));
+  ExpectRefusals(user.Boxes(), 1);
 
+  // The class is Windows' own and not the registry's.
   HWND window = MakeWindow("gwp taken");
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), -7) << "the entry serves the class registered before";
+  EXPECT_EQ(GWP_FindClass(window), nullptr);
+  EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 3);
   DestroyWindow(window);
 }
 
-TEST_F(LogTest, TheSameNameRegisteredTwiceKeepsBothEntries) {
-  WNDCLASSA description = Description("gwp twice");
-  ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<1>), Default), 0);
+TEST_F(LogTest, ARefusedSecondRegistrationLeavesTheFirstClassItsRouting) {
+  WNDCLASSA description = Description("DupClass");
+  MSGMAP* first = MapOf(WM_USER + 1, Answer<42>);
+  ASSERT_NE(GWP_RegisterClass(&description, first, Default), 0);
+  HWND window = MakeWindow("DupClass");
+  ASSERT_EQ(SendMessageA(window, WM_USER + 1, 0, 0), 42);
+
+  // Refused again and again, with another map and with none: entries that
+  // stayed would outnumber the first one.
+  MSGMAP* second = MapOf(WM_USER + 1, Answer<99>);
+  sandbox.EnableLog();
   testkit::BoxWatcher user;
-  EXPECT_EQ(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<2>), Default), 0);
-  HWND window = MakeWindow("gwp twice");
-  LRESULT answer = SendMessageA(window, WM_USER, 0, 0);
-  EXPECT_TRUE(answer == 1 || answer == 2) << answer;
+  std::string log;
+  for (MSGMAP* map : {second, second, (MSGMAP*)nullptr, second}) {
+    EXPECT_EQ(GWP_RegisterClass(&description, map, Default), 0);
+    log += kRefusedInLog;
+  }
+  std::vector<int> numbers;
+  EXPECT_TRUE(Matches(sandbox.Log(), log, &numbers));
+  ExpectRefusals(user.Boxes(), 4);
+  // Each time the registry grew to the same size: nothing stayed.
+  for (size_t i = 4; i < numbers.size(); i += 3) EXPECT_EQ(numbers[i], numbers[1]);
+
+  sandbox.EnableLog();
+  defaulted.clear();
+  EXPECT_EQ(SendMessageA(window, WM_USER + 1, 0, 0), 42);
+  SendMessageA(window, WM_USER + 2, 0, 0);
+  EXPECT_EQ(defaulted, std::vector<UINT>{WM_USER + 2});
+  ASSERT_NE(GWP_FindClass(window), nullptr);
+  EXPECT_EQ(GWP_FindClass(window)->msgmap, first);
+  EXPECT_EQ(sandbox.Log(), "") << "no lookup met the null map";
   DestroyWindow(window);
+
+  // The registry goes on: a class registered after the refusals is found.
+  WNDCLASSA later = Description("DupClass later");
+  ASSERT_NE(GWP_RegisterClass(&later, MapOf(WM_USER + 1, Answer<7>), Default), 0);
+  HWND laterWindow = MakeWindow("DupClass later");
+  EXPECT_EQ(SendMessageA(laterWindow, WM_USER + 1, 0, 0), 7);
+  DestroyWindow(laterWindow);
 }
 
 // What GWP_GetClassName reports, on its two lines of the standard output
