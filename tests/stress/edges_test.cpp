@@ -78,12 +78,13 @@ TEST_F(LogTest, ClassNamesOf255CharactersAreRoutedAndLongerOnesRefused) {
     EXPECT_EQ(GWP_RegisterClass(&description, map, Default), 0);
     const std::string report =
         "\nsrc\\gwp.cpp:@: RegisterClass failed (" + std::to_string(code) + "): " + SystemText(code);
-    // The registry grew by the entry first, which stays.
+    // The registry grew by the entry first, which is taken out again.
     EXPECT_TRUE(Matches(sandbox.Log(), "\r\n(\"src\\xmalloc.cpp\" @ xrealloc @)" + InFile(report)));
     ASSERT_EQ(user.Boxes().size(), 1u);
     EXPECT_EQ(user.Boxes()[0].caption, "Error");
     EXPECT_TRUE(Matches(user.Boxes()[0].text, report));
     EXPECT_EQ(MakeWindow(name->c_str()), nullptr);
+    MSGMAP_Delete(map);  // the registry kept no reference to it
   }
 
   HWND window = MakeWindow(names[0].c_str());

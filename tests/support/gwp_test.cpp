@@ -146,6 +146,7 @@ TEST_F(LogTest, AFailedRegistrationIsReportedAndLeavesNoEntry) {
   EXPECT_EQ(GWP_FindClass(window), nullptr);
   EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 3);
   DestroyWindow(window);
+  MSGMAP_Delete(map);  // the registry kept no reference to it
 }
 
 TEST_F(LogTest, ARefusedSecondRegistrationLeavesTheFirstClassItsRouting) {
@@ -180,6 +181,7 @@ TEST_F(LogTest, ARefusedSecondRegistrationLeavesTheFirstClassItsRouting) {
   EXPECT_EQ(GWP_FindClass(window)->msgmap, first);
   EXPECT_EQ(sandbox.Log(), "") << "no lookup met the null map";
   DestroyWindow(window);
+  MSGMAP_Delete(second);
 
   // The registry goes on: a class registered after the refusals is found.
   WNDCLASSA later = Description("DupClass later");
@@ -286,13 +288,20 @@ TEST_F(LogTest, TheRegistryKeepsNamesThatDifferOnlyInCaseApart) {
   WNDCLASSA upper = Description("GWP MIXED"), lower = Description("gwp mixed");
   ASSERT_NE(GWP_RegisterClass(&upper, MapOf(WM_USER, Answer<1>), DefWindowProcA), 0);
   testkit::BoxWatcher user;  // Windows refuses the second name: its class names ignore case
-  GWP_RegisterClass(&lower, MapOf(WM_USER, Answer<2>), DefWindowProcA);
+  MSGMAP* refused = MapOf(WM_USER, Answer<2>);
+  EXPECT_EQ(GWP_RegisterClass(&lower, refused, DefWindowProcA), 0);
+  MSGMAP_Delete(refused);  // the registry kept no reference to it
   HWND window = MakeWindow("GWP MIXED");
   GWP_CLASS* entry = GWP_FindClass(window);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->className, upper.lpszClassName);
   EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 1);
   DestroyWindow(window);
+  // As keys the two names stay apart.
+  GWP_CLASS upperKey = {}, lowerKey = {};
+  upperKey.className = upper.lpszClassName;
+  lowerKey.className = lower.lpszClassName;
+  EXPECT_LT(GWP_CompareClass(&upperKey, &lowerKey), 0);
 }
 
 // Re-entry: a handler that registers classes and adds entries to its own
