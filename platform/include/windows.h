@@ -197,6 +197,15 @@ typedef struct tagCREATESTRUCTA {
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 
+// Standard handles and console modes.
+#define STD_INPUT_HANDLE ((DWORD)-10)
+#define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define STD_ERROR_HANDLE ((DWORD)-12)
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define ENABLE_PROCESSED_OUTPUT 0x0001
+#define ENABLE_WRAP_AT_EOL_OUTPUT 0x0002
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -208,6 +217,9 @@ DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD messageId, DW
                             LPSTR buffer, DWORD size, va_list* arguments);
 HLOCAL WINAPI LocalFree(HLOCAL mem);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+HANDLE WINAPI GetStdHandle(DWORD which);
+BOOL WINAPI GetConsoleMode(HANDLE console, DWORD* mode);
+BOOL WINAPI SetConsoleMode(HANDLE console, DWORD mode);
 
 // Classes and windows.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass);

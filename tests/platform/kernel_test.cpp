@@ -119,3 +119,23 @@ TEST(MessageBox, WithAnOwnerThatIsNoWindowFails) {
 }
 
 }  // namespace
+
+// A console program colours its output only on a console: output to a file
+// is none, so the console's mode cannot be read there.
+TEST(Console, StandardOutputToAFileIsNoConsole) {
+  HANDLE out = nullptr;
+  BOOL isConsole = TRUE;
+  DWORD error = 0;
+  testkit::CaptureStdout([&] {
+    out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    SetLastError(0);
+    isConsole = GetConsoleMode(out, &mode);
+    error = GetLastError();
+  });
+  EXPECT_NE(INVALID_HANDLE_VALUE, out);
+  EXPECT_NE(nullptr, out);
+  EXPECT_FALSE(isConsole);
+  EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, error);
+  EXPECT_FALSE(SetConsoleMode(INVALID_HANDLE_VALUE, ENABLE_PROCESSED_OUTPUT));
+}
