@@ -92,13 +92,22 @@ bool ParseResult(std::string_view s, TL_RECORD* r) {
 // ("path" line words) and the opening of a nested record, ("path" line words
 TL_RECORD ParseList(std::string_view text) {
   TL_RECORD r;
-  size_t quote = text.find('"', 2);
-  if (quote == std::string_view::npos || quote + 1 >= text.size() || text[quote + 1] != ' ') return r;
-  std::string_view rest = text.substr(quote + 2);
-  std::string_view line = Token(&rest);
+  // The path ends at the first quote that a blank and the line follow:
+  // nothing in a path is escaped, quotes included.
+  size_t quote = 1;
+  std::string_view rest, line;
+  for (;;) {
+    quote = text.find('"', quote + 1);
+    if (quote == std::string_view::npos) return r;
+    rest = text.substr(quote + 1);
+    if (rest.empty() || rest[0] != ' ') continue;
+    rest.remove_prefix(1);
+    line = Token(&rest);
+    if (IsNumber(line, true)) break;
+  }
   bool closed = !rest.empty() && rest.back() == ')';
   if (closed) rest.remove_suffix(1);
-  if (!IsNumber(line, true) || rest.empty()) return r;
+  if (rest.empty()) return r;
   r.path = text.substr(2, quote - 2);
   r.line = line;
   r.place = text.substr(2, line.data() + line.size() - text.data() - 2);
