@@ -118,6 +118,12 @@ DWORD WINAPI TranscribeBoxes(LPVOID) {
   return ::testing::MakeMatcher(new BytesMatcher(expected));
 }
 
+std::string Hex(uintptr_t value) {
+  std::string out = "0x";
+  for (int shift = 8 * (int)sizeof value - 4; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(value >> shift) & 15];
+  return out;
+}
+
 std::string SystemText(DWORD code) {
   char* text = nullptr;
   FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code,

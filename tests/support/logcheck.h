@@ -5,6 +5,8 @@
 
 #include "testkit.h"
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ namespace logcheck {
 // The bytes as they read in a failure message: CR, LF and backslash escaped,
 // other bytes outside printable ASCII as \xNN.
 std::string Visible(const std::string& bytes);
+
+// A handle or message value as the trace of routed messages writes it: 0x
+// and upper-case hex digits, as many as the type has.
+std::string Hex(uintptr_t value);
 
 // The platform's text for a system error code, as FormatMessageA gives it.
 std::string SystemText(DWORD code);
