@@ -26,8 +26,8 @@ std::string Slashes(std::string_view path) {
 
 }  // namespace
 
-TL_Show::TL_Show(FILE* out, const TL_FILTER& filter, bool colour, std::string log)
-    : out_(out), filter_(filter), colour_(colour), log_(std::move(log)) {
+TL_Show::TL_Show(FILE* out, const TL_FILTER& filter, bool colour, std::string log, WRITE write)
+    : out_(out), write_(write), filter_(filter), colour_(colour), log_(std::move(log)) {
   for (std::string& file : filter_.files) file = Slashes(file);
 }
 
@@ -91,7 +91,10 @@ void TL_Show::Drain(bool all) {
     }
     if (!front.text.empty()) {  // a line filtered out after it was queued
       front.text += '\n';
-      fwrite(front.text.data(), 1, front.text.size(), out_);
+      if (write_)
+        write_(out_, front.text);
+      else
+        fwrite(front.text.data(), 1, front.text.size(), out_);
     }
     queue_.pop_front();
     ++base_;

@@ -21,7 +21,9 @@ struct TL_FILTER {
 class TL_Show : public TL_Splitter::Sink {
  public:
   // `log` names the log in the places of lines that are no records.
-  TL_Show(FILE* out, const TL_FILTER& filter, bool colour, std::string log);
+  // `write` puts a line out (fwrite when null).
+  typedef void (*WRITE)(FILE* out, std::string_view text);
+  TL_Show(FILE* out, const TL_FILTER& filter, bool colour, std::string log, WRITE write = nullptr);
   void Record(std::string_view text, size_t cut, long long number) override;
   // Caught up with a growing log: what waits for a result goes out as it
   // stands, and its result follows on a line of its own.
@@ -57,6 +59,7 @@ class TL_Show : public TL_Splitter::Sink {
   std::string Head(const TL_RECORD& r, int depth) const;
 
   FILE* out_;
+  WRITE write_;
   TL_FILTER filter_;
   bool colour_;
   std::string log_;

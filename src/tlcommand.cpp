@@ -174,7 +174,8 @@ bool ReadAll(const std::string& path, TL_Splitter* splitter) {
 
 int Show(const TL_CONTEXT& c, const Args& a, bool follow) {
   if (Missing(c, a.path)) return 1;
-  TL_Show show(c.out, a.filter, TL_UseColour(c.terminal, c.noColor), a.path);
+  bool colour = TL_UseColour(c.terminal, c.noColor);
+  TL_Show show(c.out, a.filter, colour, a.path, colour ? c.write : nullptr);
   if (follow) {
     TL_Follow(a.path, &show, c.step);
     return 0;

@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include <functional>
+#include <string_view>
 
 struct TL_CONTEXT {
   FILE* out;
@@ -13,6 +14,8 @@ struct TL_CONTEXT {
   const char* noColor;   // the NO_COLOR variable, or null
   // `follow` calls it whenever it has caught up; false ends the command.
   std::function<bool()> step;
+  // How coloured output reaches the console (fwrite when null).
+  void (*write)(FILE* out, std::string_view text) = nullptr;
 };
 
 // The program's exit status: 0, 1 for a log that is not there or cannot be

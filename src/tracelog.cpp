@@ -23,6 +23,6 @@ bool Wait() {
 
 int main(int argc, char** argv) {
   std::signal(SIGINT, OnInterrupt);
-  TL_CONTEXT context = {stdout, stderr, CON_ColourConsole(), std::getenv("NO_COLOR"), Wait};
+  TL_CONTEXT context = {stdout, stderr, CON_ColourConsole(), std::getenv("NO_COLOR"), Wait, CON_Write};
   return TL_Main(argc, argv, context);
 }

@@ -197,14 +197,26 @@ typedef struct tagCREATESTRUCTA {
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 
-// Standard handles and console modes.
+// Standard handles and the console's text colours.
 #define STD_INPUT_HANDLE ((DWORD)-10)
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
 #define STD_ERROR_HANDLE ((DWORD)-12)
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
-#define ENABLE_PROCESSED_OUTPUT 0x0001
-#define ENABLE_WRAP_AT_EOL_OUTPUT 0x0002
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#define FOREGROUND_BLUE 0x0001
+#define FOREGROUND_GREEN 0x0002
+#define FOREGROUND_RED 0x0004
+#define FOREGROUND_INTENSITY 0x0008
+
+typedef short SHORT;
+typedef struct _COORD { SHORT X; SHORT Y; } COORD;
+typedef struct _SMALL_RECT { SHORT Left; SHORT Top; SHORT Right; SHORT Bottom; } SMALL_RECT;
+typedef struct _CONSOLE_SCREEN_BUFFER_INFO {
+  COORD dwSize;
+  COORD dwCursorPosition;
+  WORD wAttributes;
+  SMALL_RECT srWindow;
+  COORD dwMaximumWindowSize;
+} CONSOLE_SCREEN_BUFFER_INFO, *PCONSOLE_SCREEN_BUFFER_INFO;
 
 #ifdef __cplusplus
 extern "C" {
@@ -218,8 +230,8 @@ DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD messageId, DW
 HLOCAL WINAPI LocalFree(HLOCAL mem);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 HANDLE WINAPI GetStdHandle(DWORD which);
-BOOL WINAPI GetConsoleMode(HANDLE console, DWORD* mode);
-BOOL WINAPI SetConsoleMode(HANDLE console, DWORD mode);
+BOOL WINAPI GetConsoleScreenBufferInfo(HANDLE console, PCONSOLE_SCREEN_BUFFER_INFO info);
+BOOL WINAPI SetConsoleTextAttribute(HANDLE console, WORD attributes);
 
 // Classes and windows.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass);

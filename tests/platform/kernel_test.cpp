@@ -121,21 +121,23 @@ TEST(MessageBox, WithAnOwnerThatIsNoWindowFails) {
 }  // namespace
 
 // A console program colours its output only on a console: output to a file
-// is none, so the console's mode cannot be read there.
+// is none, so the console's colours cannot be read or set there.
 TEST(Console, StandardOutputToAFileIsNoConsole) {
   HANDLE out = nullptr;
-  BOOL isConsole = TRUE;
+  BOOL read = TRUE, set = TRUE;
   DWORD error = 0;
   testkit::CaptureStdout([&] {
     out = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
+    CONSOLE_SCREEN_BUFFER_INFO info;
     SetLastError(0);
-    isConsole = GetConsoleMode(out, &mode);
+    read = GetConsoleScreenBufferInfo(out, &info);
     error = GetLastError();
+    set = SetConsoleTextAttribute(out, FOREGROUND_RED);
   });
   EXPECT_NE(INVALID_HANDLE_VALUE, out);
   EXPECT_NE(nullptr, out);
-  EXPECT_FALSE(isConsole);
+  EXPECT_FALSE(read);
   EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, error);
-  EXPECT_FALSE(SetConsoleMode(INVALID_HANDLE_VALUE, ENABLE_PROCESSED_OUTPUT));
+  EXPECT_FALSE(set);
+  EXPECT_FALSE(SetConsoleTextAttribute(INVALID_HANDLE_VALUE, FOREGROUND_RED));
 }

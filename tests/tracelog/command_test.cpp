@@ -1,5 +1,6 @@
 // The commands as a user gives them: on and off, a missing log, help and
 // bad command lines, colour only on a terminal and never under NO_COLOR.
+#include "console.h"
 #include "tlcommand.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,22 @@ TEST(Commands, ColourOnlyOnATerminalAndNeverUnderNoColor) {
   EXPECT_FALSE(TL_UseColour(true, "1"));
   EXPECT_FALSE(TL_UseColour(false, nullptr));
   EXPECT_FALSE(TL_UseColour(false, "1"));
+}
+
+// On a console, the colour marks become the console's text attributes.
+TEST(Commands, ColourMarksAsConsoleAttributes) {
+  const WORD plain = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE | 0x10;  // grey on blue
+  const struct {
+    const char* codes;
+    WORD attributes;
+  } kCases[] = {
+      {"0", plain},
+      {"1", plain | FOREGROUND_INTENSITY},
+      {"1;31", 0x10 | FOREGROUND_RED | FOREGROUND_INTENSITY},
+      {"33", 0x10 | FOREGROUND_RED | FOREGROUND_GREEN},
+      {"35", 0x10 | FOREGROUND_RED | FOREGROUND_BLUE},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.attributes, CON_Attributes(plain, c.codes)) << c.codes;
 }
 
 TEST_F(LogTest, ShowAndSummaryReadTheLog) {
