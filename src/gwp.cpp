@@ -3,6 +3,7 @@
 // registry, which is kept sorted by class name.
 #include "gwp.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -53,7 +54,9 @@ int GWP_TraceMessages(int on) {
 int GWP_RegisterClass(const WNDCLASSA* description, MSGMAP* map, WNDPROC defProc) {
   // As in MSGMAP_Add, the registry stays whole until the new array is there.
   UINT count = classCount + 1;
-  GWP_CLASS* grown = (GWP_CLASS*)xrealloc(classes, (int)(count * sizeof(GWP_CLASS)));
+  // As there too, a size past an int asks for more than any heap has.
+  int size = count <= INT_MAX / sizeof(GWP_CLASS) ? (int)(count * sizeof(GWP_CLASS)) : -1;
+  GWP_CLASS* grown = (GWP_CLASS*)xrealloc(classes, size);
   GWP_CLASS* entry = &grown[count - 1];
   entry->tag = gwpTag;
   entry->className = description->lpszClassName;

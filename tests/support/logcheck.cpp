@@ -177,6 +177,8 @@ void StarveAddressSpace(size_t headroom) {
 }
 #endif
 
+bool AddressSpaceCanRunOut() { return testkit::OnHost() || sizeof(void*) == 4; }
+
 void ExhaustHeap() {
   // Each block holds the one before, through a volatile, so that an
   // optimising compiler cannot drop allocations whose results go unused.

@@ -54,6 +54,11 @@ void ReportChild();
 void StarveAddressSpace(size_t headroom);
 void ExhaustHeap();
 
+// Whether a request of 2 GB can be made to find no room. Not in a 64-bit
+// Windows process: it has room for it, and Wine takes seconds for each
+// terabyte of address space reserved, of which there are 128.
+bool AddressSpaceCanRunOut();
+
 // Where the address-space limit cannot work (AddressSanitizer reserves
 // terabytes of shadow memory).
 bool AddressSanitized();
