@@ -8,6 +8,7 @@
 #include "testkit.h"
 #include "tlkit.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,51 @@ TEST(Show, ColourMarksFailuresUnreadableLinesAndMissingResults) {
       "log.txt:5: \033[35munreadable:\033[0m (\"p",
   };
   EXPECT_EQ(expected, Show(log, TL_FILTER(), true));
+}
+
+// Whatever mix of records, pieces of them and bytes, in whatever pieces and
+// with follow's pauses anywhere: show ends, and writes no more lines than
+// records and results that came late.
+TEST(Show, AnyMixOfRecordsAndPiecesEnds) {
+  std::mt19937 random(3);
+  const char* hwnds[] = {kW, kC};
+  const char* names[] = {"WM_PAINT", "WM_TIMER", "#x0004"};
+  const char* answers[] = {"map", "default", "none"};
+  for (int round = 0; round < 300; ++round) {
+    std::string log;
+    for (int n = random() % 60; n > 0; --n) {
+      int depth = random() % 3;
+      const char* h = hwnds[random() % 2];
+      const char* name = names[random() % 3];
+      switch (random() % 8) {
+        case 0: case 1: log += Message(depth, h, "c", name); break;
+        case 2: case 3: log += Result(depth, h, name, answers[random() % 3]); break;
+        case 4: log += "\r\n(\"src\\gwp.cpp\" 77 MsgMapNotFound"; break;
+        case 5: log += random() % 2 ? "\r\n(\"src\\gwp.cpp\" 77 WindowMessage WM_TIMER))" : ")"; break;
+        case 6: log += "\r\np:1: x failed (5): Access is denied.\r\r\n"; break;
+        default: log += std::string(1 + random() % 5, (char)(random() % 256)); break;
+      }
+    }
+    long long records = 0, late = 0;
+    std::vector<std::string> lines = Lines(Output([&](FILE* out) {
+      TL_Show show(out, TL_FILTER(), round % 2 == 1, "log");
+      TL_Splitter splitter(&show);
+      for (size_t at = 0; at < log.size();) {
+        size_t step = std::min<size_t>(1 + random() % 50, log.size() - at);
+        splitter.Feed(log.data() + at, step);
+        at += step;
+        if (random() % 4 == 0) {
+          splitter.Flush();
+          show.Idle();
+        }
+      }
+      splitter.Flush();
+      show.Finish();
+      records = show.Records();
+    }));
+    for (const std::string& line : lines) late += line.find("<- ") != std::string::npos;
+    ASSERT_LE((long long)lines.size(), records + late) << "round " << round;
+  }
 }
 
 // follow, driven by its step: the test writes to the log between the looks.
