@@ -162,10 +162,15 @@ TL_RECORD TL_Parse(std::string_view text) {
   return TL_RECORD();
 }
 
-std::string TL_Place(std::string_view path, std::string_view line) {
-  std::string place(path);
-  for (char& c : place)
+std::string TL_Slashes(std::string_view path) {
+  std::string s(path);
+  for (char& c : s)
     if (c == '\\') c = '/';
+  return s;
+}
+
+std::string TL_Place(std::string_view path, std::string_view line) {
+  std::string place = TL_Slashes(path);
   place += ':';
   place += line;
   place += ':';

@@ -38,6 +38,8 @@ TL_RECORD TL_Parse(std::string_view text);
 
 // "src\demo0001.cpp" and 42 as "src/demo0001.cpp:42:".
 std::string TL_Place(std::string_view path, std::string_view line);
+// A path with forward slashes.
+std::string TL_Slashes(std::string_view path);
 
 // Control bytes as \xNN, so that a torn or binary line cannot drive the
 // terminal it is shown on.
@@ -62,7 +64,6 @@ class TL_Splitter {
   // No more bytes for now: the line in progress is a record of its own
   // (a record has no line end of its own; the next record's line feed ends it).
   void Flush();
-  long long Lines() const { return lines_; }
 
  private:
   void Line(std::string_view text, size_t cut);

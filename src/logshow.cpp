@@ -17,18 +17,13 @@ const size_t kQueued = 4096;
 const size_t kPending = 1024;
 const int kDeepest = 32;
 
-std::string Slashes(std::string_view path) {
-  std::string s(path);
-  for (char& c : s)
-    if (c == '\\') c = '/';
-  return s;
-}
+std::string Indent(int depth) { return std::string(2 * (size_t)(depth < kDeepest ? depth : kDeepest), ' '); }
 
 }  // namespace
 
 TL_Show::TL_Show(FILE* out, const TL_FILTER& filter, bool colour, std::string log, WRITE write)
     : out_(out), write_(write), filter_(filter), colour_(colour), log_(std::move(log)) {
-  for (std::string& file : filter_.files) file = Slashes(file);
+  for (std::string& file : filter_.files) file = TL_Slashes(file);
 }
 
 std::string TL_Show::Paint(const char* colour, std::string_view text) const {
@@ -37,15 +32,12 @@ std::string TL_Show::Paint(const char* colour, std::string_view text) const {
 }
 
 std::string TL_Show::Head(const TL_RECORD& r, int depth) const {
-  std::string head = TL_Place(r.path, r.line);
-  head += ' ';
-  head.append(2 * (size_t)(depth < kDeepest ? depth : kDeepest), ' ');
-  return head;
+  return TL_Place(r.path, r.line) + ' ' + Indent(depth);
 }
 
 bool TL_Show::FileShown(const TL_RECORD& r) const {
   if (filter_.files.empty()) return true;
-  std::string path = Slashes(r.path);
+  std::string path = TL_Slashes(r.path);
   for (const std::string& file : filter_.files) {
     if (path == file) return true;
     if (path.size() > file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0 &&
@@ -129,7 +121,7 @@ void TL_Show::Message(const TL_RECORD& r) {
   p.hwnd = std::string(r.hwnd);
   p.name = std::string(r.name);
   p.place = TL_Place(r.path, r.line);
-  p.indent.assign(2 * (size_t)(r.depth < kDeepest ? r.depth : kDeepest), ' ');
+  p.indent = Indent(r.depth);
   p.shown = FileShown(r) && MessageShown(r.name, &r.cls);
   p.entry = -1;
   if (p.shown) {

@@ -59,12 +59,8 @@ std::string Quoted(std::string_view s) { return '"' + TL_Visible(s) + '"'; }
 // src/gwp.cpp:120.
 std::string PlaceOf(std::string_view key) {
   size_t quote = key.find('"');
-  std::string place = quote == std::string_view::npos
-                          ? std::string(key)
-                          : std::string(key.substr(0, quote)) + ':' + std::string(key.substr(quote + 2));
-  for (char& c : place)
-    if (c == '\\') c = '/';
-  return place;
+  if (quote == std::string_view::npos) return TL_Slashes(key);
+  return TL_Slashes(key.substr(0, quote)) + ':' + std::string(key.substr(quote + 2));
 }
 
 }  // namespace

@@ -176,18 +176,17 @@ int Show(const TL_CONTEXT& c, const Args& a, bool follow) {
   if (Missing(c, a.path)) return 1;
   bool colour = TL_UseColour(c.terminal, c.noColor);
   TL_Show show(c.out, a.filter, colour, a.path, colour ? c.write : nullptr);
+  bool read = true;
   if (follow) {
     TL_Follow(a.path, &show, c.step);
-    return 0;
+  } else {
+    TL_Splitter splitter(&show);
+    read = ReadAll(a.path, &splitter);
+    show.Finish();
   }
-  TL_Splitter splitter(&show);
-  bool read = ReadAll(a.path, &splitter);
-  show.Finish();
-  if (!read) {
-    fprintf(c.err, "tracelog: cannot read %s\n", a.path.c_str());
-    return 1;
-  }
-  return 0;
+  if (show.Bad()) fprintf(c.err, "tracelog: %lld unreadable lines in %s\n", show.Bad(), a.path.c_str());
+  if (!read) fprintf(c.err, "tracelog: cannot read %s\n", a.path.c_str());
+  return read ? 0 : 1;
 }
 
 int Summary(const TL_CONTEXT& c, const Args& a) {

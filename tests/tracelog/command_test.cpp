@@ -152,9 +152,17 @@ TEST_F(LogTest, ShowAndSummaryReadTheLog) {
     EXPECT_EQ(c.out, run.out);
     EXPECT_EQ("", run.err);
   }
+  sandbox.WriteLog(sandbox.Log() + "\r\n(\"p\" 3 torn\r\n\x01\x02");
+  Outcome torn = Tracelog({"show"});
+  EXPECT_EQ(0, torn.status);
+  EXPECT_EQ(std::string("p:1: error: x failed (5): Access is denied.\np:2: WinMain\n") + testkit::kLogPath +
+                ":5: unreadable: (\"p\" 3 torn\n" + testkit::kLogPath + ":6: unreadable: \\x01\\x02\n",
+            torn.out);
+  EXPECT_EQ(std::string("tracelog: 2 unreadable lines in ") + testkit::kLogPath + "\n", torn.err);
   Outcome summary = Tracelog({"summary"});
   EXPECT_EQ(0, summary.status);
-  EXPECT_EQ(0u, summary.out.find(std::string(testkit::kLogPath) + ": 2 records, 1 failure reports, 0 unreadable\n"));
+  EXPECT_EQ(0u, summary.out.find(std::string(testkit::kLogPath) +
+                                 ": 4 records, 1 failure reports, 2 unreadable (the first at line 5)\n"));
 }
 
 }  // namespace
