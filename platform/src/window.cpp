@@ -128,6 +128,14 @@ HWND Refuse(HWND hwnd) {
   return nullptr;
 }
 
+// Drawing the caption reads the window text back, as under Wine.
+void DrawCaption(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w || !Visible(w) || (w->style & WS_CAPTION) != WS_CAPTION) return;
+  char text[256];
+  Send(hwnd, WM_GETTEXT, sizeof text, (LPARAM)text);
+}
+
 std::string PropKey(LPCSTR name) {
   if (IsIntAtom(name)) return "#" + std::to_string((uintptr_t)name);
   return name;
@@ -359,20 +367,6 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   return host::DefProc(hwnd, msg, wParam, lParam);
 }
 
-namespace host {
-namespace {
-
-// Drawing the caption reads the window text back, as under Wine.
-void DrawCaption(HWND hwnd) {
-  Window* w = Find(hwnd);
-  if (!w || !Visible(w) || (w->style & WS_CAPTION) != WS_CAPTION) return;
-  char text[256];
-  Send(hwnd, WM_GETTEXT, sizeof text, (LPARAM)text);
-}
-
-}  // namespace
-}  // namespace host
-
 LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = host::Lookup(hwnd);
   if (!w) return 0;
@@ -381,10 +375,10 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (lParam) host::FrameToClient(w->style, wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam);
       return 0;
     case WM_WINDOWPOSCHANGING:
-      host::ClampTracking(hwnd, (WINDOWPOS*)lParam);
+      if (lParam) host::ClampTracking(hwnd, (WINDOWPOS*)lParam);
       return 0;
     case WM_WINDOWPOSCHANGED:
-      host::SendMoveSize(hwnd, (const WINDOWPOS*)lParam);
+      if (lParam) host::SendMoveSize(hwnd, (const WINDOWPOS*)lParam);
       return 0;
     case WM_NCPAINT:
       host::DrawCaption(hwnd);
