@@ -13,6 +13,9 @@ RecorderTest* RecorderTest::current = nullptr;
 const std::initializer_list<UINT> kLifeMessages = {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
                                                    WM_CLOSE, WM_DESTROY, WM_NCDESTROY};
 
+namespace {
+
+// The name of a message the tests know, or null.
 const char* Name(UINT msg) {
   switch (msg) {
 #define NAME(m) \
@@ -28,8 +31,6 @@ const char* Name(UINT msg) {
     default: return nullptr;
   }
 }
-
-namespace {
 
 // Only Wine's display driver sends these; the host leaves them out, so the
 // tables leave them out on both targets.

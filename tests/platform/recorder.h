@@ -76,7 +76,4 @@ class RecorderTest : public ::testing::Test {
 // The messages whose order tests check; Windows sends many more.
 extern const std::initializer_list<UINT> kLifeMessages;
 
-// The name of a message the tests know, or null.
-const char* Name(UINT msg);
-
 }  // namespace platformtest
