@@ -7,7 +7,6 @@
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include "logstream.h"
 #include "msgnames.h"
@@ -18,12 +17,20 @@ FILE* LOG_Open(void) {
   // A record must not disturb the thread's last error: it may stand between
   // a failed call and its report.
   DWORD lastError = GetLastError();
-  FILE* log = access(logPath, 0) == 0 ? LOG_OpenStream(logPath) : NULL;
+  FILE* log = LOG_Exists(logPath) ? LOG_OpenStream(logPath) : NULL;
   SetLastError(lastError);
   return log;
 }
 
-__attribute__((format(printf, 1, 2))) static void WriteRecord(const char* format, ...) {
+// GCC and Clang check each record's format against its values; the attribute
+// is theirs, so for any other compiler (MSVC) it stands for nothing.
+#ifdef __GNUC__
+#define PRINTF_FORMAT(string, first) __attribute__((format(printf, string, first)))
+#else
+#define PRINTF_FORMAT(string, first)
+#endif
+
+PRINTF_FORMAT(1, 2) static void WriteRecord(const char* format, ...) {
   FILE* log = LOG_Open();
   if (!log) return;
   va_list values;

@@ -19,6 +19,8 @@
 #include <io.h>
 #include <stdint.h>
 
+bool LOG_Exists(const char* path) { return _access(path, 0) == 0; }
+
 FILE* LOG_OpenStream(const char* path) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -97,6 +99,8 @@ int CloseLog(void* cookie) {
 }
 
 }  // namespace
+
+bool LOG_Exists(const char* path) { return access(path, F_OK) == 0; }
 
 FILE* LOG_OpenStream(const char* path) {
   int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);

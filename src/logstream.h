@@ -1,8 +1,11 @@
-// The log stream beneath LOG_Open: how an existing log file is opened and
-// written, which is where the two C run-times differ (src/logstream.cpp).
+// The log stream beneath LOG_Open: how the log file is looked for, opened
+// and written, which is where the two C run-times differ (src/logstream.cpp).
 #pragma once
 
 #include <stdio.h>
+
+// Whether anything (a file, or a directory) stands at `path`.
+bool LOG_Exists(const char* path);
 
 // A fully buffered text append stream on the file at `path`, or null. The
 // file must exist already: it is never created, not even when it vanished
