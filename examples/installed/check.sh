@@ -14,14 +14,16 @@ log="$work/C:/temp/log.txt"
 : >"$log"  # tracing is on while the file exists; the library never makes it
 
 # Block sizes: a map entry and a registry entry hold pointers.
-if [ "$target" = host ]; then sizes=(24 32); else sizes=(12 16); fi
+if [ "$target" = host ]; then sizes=(24 48 32); else sizes=(12 24 16); fi
 # The log: an empty first line, CR LF line ends, none after the last record.
 sed 's/$/\r/' <<EOF | head -c -2 >"$work/expected"
 
-("hello.cpp" 16 WinMain)
+("hello.cpp" 26 WinMain)
 ("src\xmalloc.cpp" 24 xrealloc ${sizes[0]})
-("src\msgmap.cpp" 35 map->count 1)
+("src\msgmap.cpp" 39 map->count 1)
 ("src\xmalloc.cpp" 24 xrealloc ${sizes[1]})
+("src\msgmap.cpp" 39 map->count 2)
+("src\xmalloc.cpp" 24 xrealloc ${sizes[2]})
 EOF
 
 if [ "$target" = host ]; then
