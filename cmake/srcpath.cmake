@@ -1,16 +1,17 @@
-# Every record names its source file by the path from the repository root,
+# Every record names its source file by the path from the project's root,
 # with backslashes ("src\log.cpp"). The build hands each translation unit its
 # own path as the string macro SOURCE_PATH, so no source spells it out.
-set(RECORDED_PATH_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." CACHE INTERNAL "")
-cmake_path(NORMAL_PATH RECORDED_PATH_ROOT)
-
-# record_source_paths(target [ROOT dir]): paths from this repository's root,
-# or from ROOT (a program of your own records paths from your own root).
+#
+# record_source_paths(target [ROOT dir]): paths from ROOT, by default from the
+# source directory of the nearest project() call of the caller: this tree's
+# root for the library, your own root for your program, whether the library
+# came in through add_subdirectory or find_package.
 function(record_source_paths target)
   cmake_parse_arguments(PARSE_ARGV 1 RECORD "" "ROOT" "")
   if(NOT RECORD_ROOT)
-    set(RECORD_ROOT "${RECORDED_PATH_ROOT}")
+    set(RECORD_ROOT "${PROJECT_SOURCE_DIR}")
   endif()
+  cmake_path(ABSOLUTE_PATH RECORD_ROOT NORMALIZE)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   foreach(source IN LISTS sources)

@@ -3,11 +3,11 @@
 #include "log.h"
 
 #include <assert.h>
+#include <inttypes.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include "logstream.h"
 #include "msgnames.h"
@@ -20,7 +20,7 @@ static LOG_STREAM* OpenRecord(LOG_STREAM* record) {
   // A record must not disturb the thread's last error: it may stand between
   // a failed call and its report.
   DWORD lastError = GetLastError();
-  LOG_STREAM* log = access(logPath, 0) == 0 ? LOG_OpenStream(record, logPath) : NULL;
+  LOG_STREAM* log = LOG_Exists(logPath) ? LOG_OpenStream(record, logPath) : NULL;
   SetLastError(lastError);
   return log;
 }
@@ -29,7 +29,7 @@ LOG_STREAM* LOG_Open(void) { return OpenRecord(NULL); }
 
 // The records of this module are gathered on the stack: none needs the heap
 // unless it is long, so the report that memory has run out reaches the log.
-LOG_FORMAT(1, 2) static void WriteRecord(const char* format, ...) {
+PRINTF_FORMAT(1, 2) static void WriteRecord(const char* format, ...) {
   LOG_STREAM record;
   LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
@@ -54,15 +54,20 @@ void LOG_Note(const char* path, int line, const char* label) {
   WriteRecord("\n(\"%s\" %d %s)", path, line, label);
 }
 
+// A window's class name into 256 characters; a handle that names no window
+// gives an empty name.
+static void ReadClassName(HWND hwnd, char* className) {
+  DWORD lastError = GetLastError();
+  if (GetClassNameA(hwnd, className, 256) <= 0) className[0] = 0;
+  SetLastError(lastError);
+}
+
 void LOG_WindowClass(const char* path, int line, HWND hwnd) {
   LOG_STREAM record;
   LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
   char className[256];
-  DWORD lastError = GetLastError();
-  // A handle that names no window gives an empty name.
-  if (GetClassNameA(hwnd, className, sizeof className) <= 0) className[0] = 0;
-  SetLastError(lastError);
+  ReadClassName(hwnd, className);
   LOG_Printf(log, "\n(\"%s\" %d windowclass \"%s\")", path, line, className);
   LOG_Close(log);
 }
@@ -127,17 +132,21 @@ void LOG_LastError(const char* name, const char* path, int line) {
   LOG_SystemError(code, name, path, line);
 }
 
+// A message's name for a record: the table's, or else its number, written
+// into `number` (20 characters).
+static const char* NameOf(UINT msg, char* number) {
+  const char* name = LOG_MessageName(msg);
+  if (name) return name;
+  snprintf(number, 20, "#x%04X", msg);
+  return number;
+}
+
 void LOG_WindowMessage(const char* path, int line, UINT msg) {
   LOG_STREAM record;
   LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
   char number[20];
-  const char* name = LOG_MessageName(msg);
-  if (!name) {
-    snprintf(number, sizeof number, "#x%04X", msg);
-    name = number;
-  }
-  LOG_Printf(log, "\n(\"%s\" %d WindowMessage %s)", path, line, name);
+  LOG_Printf(log, "\n(\"%s\" %d WindowMessage %s)", path, line, NameOf(msg, number));
   LOG_Close(log);
 }
 
@@ -149,5 +158,34 @@ void LOG_MsgMapNotFound(const char* path, int line, UINT msg) {
   LOG_Flush(log);  // the opening stands in the file before the inner record
   LOG_WindowMessage(path, line, msg);
   LOG_Printf(log, ")");
+  LOG_Close(log);
+}
+
+// Handles and message values in hex at their full width: 8 digits in the
+// 32-bit build, 16 in the 64-bit one.
+#define HEX "0x%0*" PRIXPTR
+static const int hexDigits = (int)(2 * sizeof(UINT_PTR));
+
+void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
+                       LPARAM lParam) {
+  LOG_STREAM record;
+  LOG_STREAM* log = OpenRecord(&record);
+  if (!log) return;
+  char className[256], number[20];
+  ReadClassName(hwnd, className);
+  LOG_Printf(log, "\n(\"%s\" %d message %d " HEX " \"%s\" %s " HEX " " HEX ")", path, line, depth, hexDigits,
+          (uintptr_t)hwnd, className, NameOf(msg, number), hexDigits, (uintptr_t)wParam, hexDigits,
+          (uintptr_t)lParam);
+  LOG_Close(log);
+}
+
+void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg, const char* answer,
+                      LRESULT result) {
+  LOG_STREAM record;
+  LOG_STREAM* log = OpenRecord(&record);
+  if (!log) return;
+  char number[20];
+  LOG_Printf(log, "\n(\"%s\" %d result %d " HEX " %s %s " HEX ")", path, line, depth, hexDigits,
+          (uintptr_t)hwnd, NameOf(msg, number), answer, hexDigits, (uintptr_t)result);
   LOG_Close(log);
 }

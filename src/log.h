@@ -4,12 +4,12 @@
 
 #include <windows.h>
 
-// printf-style checking of a function's format and values, where the
-// compiler offers it.
+// GCC and Clang check each record's format against its values; the attribute
+// is theirs, so for any other compiler (MSVC) it stands for nothing.
 #ifdef __GNUC__
-#define LOG_FORMAT(formatAt, valuesAt) __attribute__((format(printf, formatAt, valuesAt)))
+#define PRINTF_FORMAT(string, first) __attribute__((format(printf, string, first)))
 #else
-#define LOG_FORMAT(formatAt, valuesAt)
+#define PRINTF_FORMAT(string, first)
 #endif
 
 // One open append stream on the log, or null when logging is off or the file
@@ -18,7 +18,7 @@
 // write; LOG_Flush puts what was written so far into the file the same way.
 typedef struct LOG_STREAM LOG_STREAM;
 LOG_STREAM* LOG_Open(void);
-LOG_FORMAT(2, 3) void LOG_Printf(LOG_STREAM* log, const char* format, ...);
+PRINTF_FORMAT(2, 3) void LOG_Printf(LOG_STREAM* log, const char* format, ...);
 void LOG_Flush(LOG_STREAM* log);
 void LOG_Close(LOG_STREAM* log);
 
@@ -35,3 +35,12 @@ void LOG_LastError(const char* name, const char* path, int line);
 
 void LOG_WindowMessage(const char* path, int line, UINT msg);
 void LOG_MsgMapNotFound(const char* path, int line, UINT msg);
+
+// The two records of a message routed while the trace is on (gwp.h): the
+// "message" record before its handler runs and the "result" record after.
+// `depth` counts the routings already running on the thread; `answer` says
+// who answered: "map", "default" or "none".
+void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
+                       LPARAM lParam);
+void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg, const char* answer,
+                      LRESULT result);

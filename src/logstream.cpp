@@ -2,7 +2,8 @@
 // file whole, in one write at its end: each stream gathers its record in
 // memory, line ends already CR LF, and writes it when the record is flushed
 // or closed. The end of this file is the one place where src/ tells the two
-// C run-times apart: how the log file is opened, appended to and closed.
+// C run-times apart: how the log file is looked for, opened, appended to and
+// closed.
 #include "logstream.h"
 
 #include <stdio.h>
@@ -138,6 +139,10 @@ void LOG_Close(LOG_STREAM* log) {
 // so every write runs under an exclusive lock on one byte far past any real
 // end of file, which no writer ever touches, and finds the end under it. The
 // handle asks for GENERIC_WRITE, which LockFileEx is documented to need.
+#include <io.h>
+
+bool LOG_Exists(const char* path) { return _access(path, 0) == 0; }
+
 static bool FileOpen(const char* path, intptr_t* file) {
   HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -165,6 +170,8 @@ static void FileClose(intptr_t file) { CloseHandle((HANDLE)file); }
 // whole at the end of the file.
 #include <fcntl.h>
 #include <unistd.h>
+
+bool LOG_Exists(const char* path) { return access(path, F_OK) == 0; }
 
 static bool FileOpen(const char* path, intptr_t* file) {
   *file = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);

@@ -25,6 +25,9 @@ struct LOG_STREAM {
   char own[LOG_STREAM_ROOM];
 };
 
+// Whether anything (a file, or a directory) stands at `path`.
+bool LOG_Exists(const char* path);
+
 // Opens the existing file at `path` into `log`, or, when `log` is null, into
 // a stream of its own that LOG_Close releases; null when the file cannot be
 // opened. The file is never created, not even when it vanished since the
@@ -33,4 +36,4 @@ struct LOG_STREAM {
 // the heap unless the record is long.
 LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path);
 
-LOG_FORMAT(2, 0) void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values);
+PRINTF_FORMAT(2, 0) void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values);

@@ -19,6 +19,8 @@
 //   stdout N "BYTES"   /   stderr N "BYTES"
 //   exit STATUS
 //
+// A program that ends before its window shows gets the line "probe: the
+// program ended first" and then its stdin, stdout, stderr and exit lines.
 // probe's own status is 0 when every step could be taken, 2 otherwise.
 #include <windows.h>
 #include <fcntl.h>
@@ -222,6 +224,44 @@ bool AnyChildReads(HWND hwnd, const char* text) {
   return false;
 }
 
+// The steps on the program's window; false when the program ended before
+// its window showed.
+bool WatchWindow(const Options& o, const PROCESS_INFORMATION& pi) {
+  HWND hwnd = nullptr;
+  DWORD start = GetTickCount();
+  while ((hwnd = FindProgramWindow(o.windowClass, pi.dwProcessId)) == nullptr ||
+         !IsWindowVisible(hwnd)) {
+    if (GetTickCount() - start > kWindowBound) Fail("no window of that class was shown");
+    if (WaitForSingleObject(pi.hProcess, 20) == WAIT_OBJECT_0) return false;
+  }
+  // A sent message is taken only once the program waits in its message
+  // loop: by then creating and showing the window are over.
+  DWORD_PTR ignored;
+  if (!SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kWindowBound, &ignored))
+    Fail("the program does not take messages");
+  Report(hwnd);
+  if (o.until) {
+    start = GetTickCount();
+    while (!AnyChildReads(hwnd, o.until)) {
+      if (GetTickCount() - start > o.within) {
+        Report(hwnd);
+        Fail("the text did not show in time");
+      }
+      Sleep(20);
+    }
+    printf("until \"%s\" after %lu ms\n", o.until, (unsigned long)(GetTickCount() - start));
+    Report(hwnd);
+  }
+  if (o.pause) {
+    puts("paused");
+    fflush(stdout);
+    char line[64];
+    fgets(line, sizeof line, stdin);  // a line or the end of input: go on either way
+  }
+  if (o.close) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,40 +297,9 @@ int main(int argc, char** argv) {
   out.thread = CreateThread(nullptr, 0, Drain::Run, &out, 0, nullptr);
   err.thread = CreateThread(nullptr, 0, Drain::Run, &err, 0, nullptr);
 
-  if (o.windowClass) {
-    HWND hwnd = nullptr;
-    DWORD start = GetTickCount();
-    while ((hwnd = FindProgramWindow(o.windowClass, pi.dwProcessId)) == nullptr ||
-           !IsWindowVisible(hwnd)) {
-      if (GetTickCount() - start > kWindowBound) Fail("no window of that class was shown");
-      if (WaitForSingleObject(pi.hProcess, 20) == WAIT_OBJECT_0) Fail("the program ended first");
-    }
-    // A sent message is taken only once the program waits in its message
-    // loop: by then creating and showing the window are over.
-    DWORD_PTR ignored;
-    if (!SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kWindowBound, &ignored))
-      Fail("the program does not take messages");
-    Report(hwnd);
-    if (o.until) {
-      start = GetTickCount();
-      while (!AnyChildReads(hwnd, o.until)) {
-        if (GetTickCount() - start > o.within) {
-          Report(hwnd);
-          Fail("the text did not show in time");
-        }
-        Sleep(20);
-      }
-      printf("until \"%s\" after %lu ms\n", o.until, (unsigned long)(GetTickCount() - start));
-      Report(hwnd);
-    }
-    if (o.pause) {
-      puts("paused");
-      fflush(stdout);
-      char line[64];
-      fgets(line, sizeof line, stdin);  // a line or the end of input: go on either way
-    }
-    if (o.close) PostMessageA(hwnd, WM_CLOSE, 0, 0);
-  }
+  // A program that ended first still gets its output and status reported.
+  bool endedFirst = o.windowClass && !WatchWindow(o, pi);
+  if (endedFirst) puts("probe: the program ended first");
 
   if (WaitForSingleObject(pi.hProcess, kWindowBound) != WAIT_OBJECT_0) {
     TerminateProcess(pi.hProcess, 99);
@@ -306,5 +315,5 @@ int main(int argc, char** argv) {
   printf("stdout %lu \"%s\"\n", (unsigned long)out.bytes.size(), Escaped(out.bytes).c_str());
   printf("stderr %lu \"%s\"\n", (unsigned long)err.bytes.size(), Escaped(err.bytes).c_str());
   printf("exit %lu\n", (unsigned long)status);
-  return 0;
+  return endedFirst ? 2 : 0;
 }
