@@ -152,6 +152,7 @@ void UseUpTheHeap() {
 // table has a report too long for the room a record has without the heap.)
 TEST_F(LogTest, WithTheHeapUsedUpTheReportsStillReachTheLogAndTheBox) {
   if (logcheck::AddressSanitized()) GTEST_SKIP() << "the address-space limit cannot work here";
+  if (!logcheck::AddressSpaceCanRunOut()) GTEST_SKIP() << "a 64-bit process under Wine has terabytes to use up";
   // The system's text needs memory of the system's own heap, which under
   // Wine has room left or not as the run-time's use of it left it.
   const std::string noText = "No system text for code 0x00000008.\r\n";
