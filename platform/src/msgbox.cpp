@@ -1,7 +1,8 @@
 // Message boxes on the host, as Windows makes them: a window of the dialog
 // class "#32770" titled with the caption, its text in a child whose
 // identifier is 0xFFFF, and a modal loop that runs the thread's queue until
-// WM_COMMAND IDOK or WM_CLOSE answers the box. No one is there to press OK,
+// WM_COMMAND with an answer (IDOK, ...) or WM_CLOSE (IDCANCEL) answers the
+// box, or the box is destroyed (0). No one is there to press OK,
 // so the layer answers for tests that do not care (HostCtl_AnswerMessageBoxes).
 // Every box is also written to standard error and recorded for the tests
 // without allocating: a box is shown when memory has run out.
@@ -40,6 +41,7 @@ const DWORD kAnswerAtOnce = 0;
 DWORD answerAfter = kAnswerAtOnce;
 const UINT_PTR kAnswerTimer = 0xB0C5;
 const int kTextId = 0xFFFF;  // Windows' identifier of a box's text
+const int kLastAnswer = 11;  // IDCONTINUE
 // What the box's windows and loop need; with less the box is answered at once.
 const size_t kRoom = 64 * 1024;
 
@@ -119,12 +121,12 @@ int RunBox(HWND box) {
       SkipNextCheck();
       DispatchMessageA(&msg);
     }
-    if (!Find(box) && self.answer == 0) self.answer = IDCANCEL;  // destroyed under the box
+    if (!Find(box)) break;  // destroyed under the box: Wine's box answers 0
   }
   int answer = self.answer;
   --upCount;
   Destroy(box);
-  return answer;
+  return answer;  // 0 for a box destroyed unanswered
 }
 
 }  // namespace
@@ -132,7 +134,9 @@ int RunBox(HWND box) {
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) Answer(hwnd, LOWORD(wParam));
+      // Under Wine any of the answers a box can give (IDOK to IDCONTINUE)
+      // answers it, whatever buttons it shows; other commands do nothing.
+      if (LOWORD(wParam) >= IDOK && LOWORD(wParam) <= kLastAnswer) Answer(hwnd, LOWORD(wParam));
       return 0;
     case WM_CLOSE:
       Answer(hwnd, IDCANCEL);  // as under Wine, also for a box with OK alone

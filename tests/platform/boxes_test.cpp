@@ -51,17 +51,20 @@ bool Listed(const std::vector<HWND>& windows, HWND hwnd) {
 class MessageBoxLoop : public RecorderTest {};
 
 // Measured under Wine: what was posted and a timer both reach their window
-// while the box is up; the timer's handler finds the box and answers it.
+// while the box is up; the timer's handler finds the box and answers it
+// (under Wine any answer from IDOK to IDCONTINUE ends the box with it).
 TEST_F(MessageBoxLoop, RunsTheQueueUntilAHandlerAnswersIt) {
   struct Answering {
     const char* how;
     UINT msg;
-    WPARAM wParam;
+    std::vector<WPARAM> wParams;  // posted in turn; none: the box is destroyed
     int answer;
   };
   const Answering cases[] = {
-      {"OK pressed", WM_COMMAND, IDOK, IDOK},
-      {"closed, which a box with OK alone answers as Cancel", WM_CLOSE, 0, IDCANCEL},
+      {"OK pressed", WM_COMMAND, {IDOK}, IDOK},
+      {"closed, which a box with OK alone answers as Cancel", WM_CLOSE, {0}, IDCANCEL},
+      {"a command that is no answer, then No, which this box does not show", WM_COMMAND, {100, 7}, 7},
+      {"destroyed", 0, {}, 0},
   };
   testkit::TestAnswersBoxes answers;
   for (const Answering& c : cases) {
@@ -81,7 +84,8 @@ TEST_F(MessageBoxLoop, RunsTheQueueUntilAHandlerAnswersIt) {
       char body[256] = "";
       GetWindowTextA(text, body, sizeof body);
       EXPECT_STREQ(kText, body) << c.how;
-      PostMessageA(box, c.msg, c.wParam, 0);
+      for (WPARAM wParam : c.wParams) PostMessageA(box, c.msg, wParam, 0);
+      if (c.wParams.empty()) DestroyWindow(box);
     };
     PostMessageA(top, WM_USER, 1, 2);
     SetTimer(top, 7, 100, nullptr);
