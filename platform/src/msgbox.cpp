@@ -86,6 +86,7 @@ void Answer(HWND hwnd, int answer) {
     if (up[i].hwnd == hwnd && up[i].answer == 0) up[i].answer = answer;
 }
 
+// Centred on the 1024 x 768 screen, as a box without an owner is.
 HWND MakeBox(LPCSTR text, LPCSTR caption) {
   SkipNextCheck();
   HWND box = CreateWindowExA(0, "#32770", caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 362, 309,
