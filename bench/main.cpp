@@ -44,20 +44,30 @@ void LogFigures() {
 }
 
 // Routing figures are throughputs: messages per second through the registry
-// against those through the hand-written procedure.
+// against those through the hand-written procedure. The trace of routed
+// messages is off for them; on, a message costs its two records, each set
+// against a LOG_Note record of the same turns.
 void RoutingFigures() {
+  using bench::Untraced;
   bench::StartRouting();
-  std::vector<double> ns = Time({{"route.mapped.registry", nullptr, bench::SendMappedThroughRegistry},
-                                 {"route.mapped.own", nullptr, bench::SendMappedToOwnProc},
-                                 {"route.unmapped.registry", nullptr, bench::SendUnmappedThroughRegistry},
-                                 {"route.unmapped.own", nullptr, bench::SendUnmappedToOwnProc},
-                                 {"route.direct.registry", nullptr, bench::CallRegistryProc},
-                                 {"route.direct.own", nullptr, bench::CallOwnProc},
-                                 {"route.classname", nullptr, bench::ReadRoutedClassName}});
+  std::vector<double> ns = Time({{"route.mapped.registry", Untraced, bench::SendMappedThroughRegistry},
+                                 {"route.mapped.own", Untraced, bench::SendMappedToOwnProc},
+                                 {"route.unmapped.registry", Untraced, bench::SendUnmappedThroughRegistry},
+                                 {"route.unmapped.own", Untraced, bench::SendUnmappedToOwnProc},
+                                 {"route.direct.registry", Untraced, bench::CallRegistryProc},
+                                 {"route.direct.own", Untraced, bench::CallOwnProc},
+                                 {"route.classname", Untraced, bench::ReadRoutedClassName},
+                                 {"route.traced.registry", bench::Traced, bench::SendMappedThroughRegistry},
+                                 {"route.traced.nolog", bench::TracedWithoutLog, bench::SendMappedThroughRegistry},
+                                 {"route.traced.note", bench::LogOn, bench::NoteRecord}});
+  Untraced();
   Figure("route.mapped.ratio", ns[1] / ns[0]);
   Figure("route.unmapped.ratio", ns[3] / ns[2]);
   Figure("route.direct.ratio", ns[5] / ns[4]);
   Figure("route.mapped.per_second", 1e9 / ns[0]);
+  Figure("route.traced.per_message.ns", ns[7] - ns[0]);
+  Figure("route.traced.vs_two_notes", (ns[7] - ns[0]) / (2 * ns[9]));
+  Figure("route.traced.nolog.per_message.ns", ns[8] - ns[0]);
 }
 
 // The registry only grows, so its sizes are timed one after another, not in

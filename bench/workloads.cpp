@@ -165,6 +165,19 @@ void CallOwnProc() { OwnProc(ownWindow, WM_TIMER, 0, 0); }
 
 void ReadRoutedClassName() { ReadClassName(registryWindow); }
 
+void Untraced() {
+  LogOff();
+  GWP_TraceMessages(0);
+}
+void Traced() {
+  LogOn();
+  GWP_TraceMessages(1);
+}
+void TracedWithoutLog() {
+  LogOff();
+  GWP_TraceMessages(1);
+}
+
 namespace {
 
 // Class names must outlive the registry, which keeps the pointers.

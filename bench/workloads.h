@@ -30,6 +30,11 @@ void SendUnmappedToOwnProc();
 void CallRegistryProc();  // GWP_WndProc called directly, no SendMessageA
 void CallOwnProc();
 void ReadRoutedClassName();  // the GetClassNameA that GWP_WndProc makes per message
+// The trace of routed messages around them: off with the log off (as the
+// routing figures run), or on with the log on, or on with the log off.
+void Untraced();
+void Traced();
+void TracedWithoutLog();
 
 // The class registry. It only grows (nothing takes a class out), so the
 // sizes are visited in ascending order. Growing registers classes through

@@ -3,6 +3,7 @@
 // registry, which is kept sorted by class name.
 #include "gwp.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,19 +14,49 @@
 static const char gwpTag[] = "GWP_CLASS";
 static UINT classCount;
 static GWP_CLASS* classes;
+static int traceMessages;
+static thread_local int traceDepth;  // traced routings running on the thread
+
+// The message record goes out before the handler runs, so a handler that
+// crashes or never returns still leaves it in the log.
+static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
+                             WNDPROC defProc) {
+  int depth = traceDepth;
+  LOG_RoutedMessage(SOURCE_PATH, __LINE__, depth, hwnd, msg, wParam, lParam);
+  WNDPROC handler = MSGMAP_Find(msg, map);
+  const char* answer = handler ? "map" : defProc ? "default" : "none";
+  if (!handler) handler = defProc;
+  LRESULT result = 0;
+  if (handler) {
+    traceDepth = depth + 1;
+    result = handler(hwnd, msg, wParam, lParam);
+    traceDepth = depth;
+  }
+  LOG_RoutedResult(SOURCE_PATH, __LINE__, depth, hwnd, msg, answer, result);
+  return result;
+}
 
 LRESULT GWP_Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
                      WNDPROC defProc) {
+  if (traceMessages) return TraceDispatch(hwnd, msg, wParam, lParam, map, defProc);
   WNDPROC handler = MSGMAP_Find(msg, map);
   if (!handler) handler = defProc;
   if (!handler) return 0;
   return handler(hwnd, msg, wParam, lParam);
 }
 
+int GWP_TraceMessages(int on) {
+  int was = traceMessages;
+  traceMessages = on != 0;
+  return was;
+}
+
 int GWP_RegisterClass(const WNDCLASSA* description, MSGMAP* map, WNDPROC defProc) {
   // As in MSGMAP_Add, the registry stays whole until the new array is there.
   UINT count = classCount + 1;
-  GWP_CLASS* grown = (GWP_CLASS*)xrealloc(classes, (int)(count * sizeof(GWP_CLASS)));
+  // As there too, a size past an int asks for more than any heap has.
+  int size = count <= INT_MAX / sizeof(GWP_CLASS) ? (int)(count * sizeof(GWP_CLASS)) : -1;
+  GWP_CLASS* grown = (GWP_CLASS*)xrealloc(classes, size);
   GWP_CLASS* entry = &grown[count - 1];
   entry->tag = gwpTag;
   entry->className = description->lpszClassName;

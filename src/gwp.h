@@ -15,6 +15,10 @@ typedef struct GWP_CLASS {
 
 LRESULT GWP_Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
                      WNDPROC defProc);
+// The trace of routed messages, off at first: while on (nonzero) and the log
+// exists, GWP_Dispatch writes a "message" record before each handler runs
+// and a "result" record after it returns. Returns the setting before.
+int GWP_TraceMessages(int on);
 int GWP_RegisterClass(const WNDCLASSA* description, MSGMAP* map, WNDPROC defProc);
 int GWP_CompareClass(const void* a, const void* b);
 LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

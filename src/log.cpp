@@ -3,6 +3,7 @@
 #include "log.h"
 
 #include <assert.h>
+#include <inttypes.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -46,14 +47,19 @@ void LOG_Note(const char* path, int line, const char* label) {
   WriteRecord("\n(\"%s\" %d %s)", path, line, label);
 }
 
+// A window's class name into 256 characters; a handle that names no window
+// gives an empty name.
+static void ReadClassName(HWND hwnd, char* className) {
+  DWORD lastError = GetLastError();
+  if (GetClassNameA(hwnd, className, 256) <= 0) className[0] = 0;
+  SetLastError(lastError);
+}
+
 void LOG_WindowClass(const char* path, int line, HWND hwnd) {
   FILE* log = LOG_Open();
   if (!log) return;
   char className[256];
-  DWORD lastError = GetLastError();
-  // A handle that names no window gives an empty name.
-  if (GetClassNameA(hwnd, className, sizeof className) <= 0) className[0] = 0;
-  SetLastError(lastError);
+  ReadClassName(hwnd, className);
   fprintf(log, "\n(\"%s\" %d windowclass \"%s\")", path, line, className);
   LOG_Close(log);
 }
@@ -121,16 +127,20 @@ void LOG_LastError(const char* name, const char* path, int line) {
   LOG_SystemError(code, name, path, line);
 }
 
+// A message's name for a record: the table's, or else its number, written
+// into `number` (20 characters).
+static const char* NameOf(UINT msg, char* number) {
+  const char* name = LOG_MessageName(msg);
+  if (name) return name;
+  snprintf(number, 20, "#x%04X", msg);
+  return number;
+}
+
 void LOG_WindowMessage(const char* path, int line, UINT msg) {
   FILE* log = LOG_Open();
   if (!log) return;
   char number[20];
-  const char* name = LOG_MessageName(msg);
-  if (!name) {
-    snprintf(number, sizeof number, "#x%04X", msg);
-    name = number;
-  }
-  fprintf(log, "\n(\"%s\" %d WindowMessage %s)", path, line, name);
+  fprintf(log, "\n(\"%s\" %d WindowMessage %s)", path, line, NameOf(msg, number));
   LOG_Close(log);
 }
 
@@ -141,5 +151,32 @@ void LOG_MsgMapNotFound(const char* path, int line, UINT msg) {
   LOG_Flush(log);  // the opening stands in the file before the inner record
   LOG_WindowMessage(path, line, msg);
   fputs(")", log);
+  LOG_Close(log);
+}
+
+// Handles and message values in hex at their full width: 8 digits in the
+// 32-bit build, 16 in the 64-bit one.
+#define HEX "0x%0*" PRIXPTR
+static const int hexDigits = (int)(2 * sizeof(UINT_PTR));
+
+void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
+                       LPARAM lParam) {
+  FILE* log = LOG_Open();
+  if (!log) return;
+  char className[256], number[20];
+  ReadClassName(hwnd, className);
+  fprintf(log, "\n(\"%s\" %d message %d " HEX " \"%s\" %s " HEX " " HEX ")", path, line, depth, hexDigits,
+          (uintptr_t)hwnd, className, NameOf(msg, number), hexDigits, (uintptr_t)wParam, hexDigits,
+          (uintptr_t)lParam);
+  LOG_Close(log);
+}
+
+void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg, const char* answer,
+                      LRESULT result) {
+  FILE* log = LOG_Open();
+  if (!log) return;
+  char number[20];
+  fprintf(log, "\n(\"%s\" %d result %d " HEX " %s %s " HEX ")", path, line, depth, hexDigits,
+          (uintptr_t)hwnd, NameOf(msg, number), answer, hexDigits, (uintptr_t)result);
   LOG_Close(log);
 }

@@ -25,3 +25,12 @@ void LOG_LastError(const char* name, const char* path, int line);
 
 void LOG_WindowMessage(const char* path, int line, UINT msg);
 void LOG_MsgMapNotFound(const char* path, int line, UINT msg);
+
+// The two records of a message routed while the trace is on (gwp.h): the
+// "message" record before its handler runs and the "result" record after.
+// `depth` counts the routings already running on the thread; `answer` says
+// who answered: "map", "default" or "none".
+void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
+                       LPARAM lParam);
+void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg, const char* answer,
+                      LRESULT result);

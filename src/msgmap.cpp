@@ -2,6 +2,7 @@
 // order they were added, so the first entry for a message wins.
 #include "msgmap.h"
 
+#include <limits.h>
 #include <stdio.h>
 
 #include "log.h"
@@ -25,7 +26,10 @@ void MSGMAP_Add(UINT msg, WNDPROC handler, MSGMAP* map) {
   UINT count = map->count + 1;
   // The map stays whole until the new array is there: a failed xrealloc
   // shows a message box, and the handlers that run meanwhile may search it.
-  MSGMAP_ENTRY* entries = (MSGMAP_ENTRY*)xrealloc(map->entries, (int)(count * sizeof(MSGMAP_ENTRY)));
+  // More entries than an int of bytes holds must not wrap to a small block:
+  // -1 asks for more than any heap has.
+  int size = count <= INT_MAX / sizeof(MSGMAP_ENTRY) ? (int)(count * sizeof(MSGMAP_ENTRY)) : -1;
+  MSGMAP_ENTRY* entries = (MSGMAP_ENTRY*)xrealloc(map->entries, size);
   entries[count - 1].msg = msg;
   entries[count - 1].handler = handler;
   entries[count - 1].hits = 0;

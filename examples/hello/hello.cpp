@@ -1,11 +1,21 @@
 // The smallest windowed program on the library: one class registered through
-// the class registry, one handler in its message map.
+// the class registry, and in its message map a greeting painted into the
+// window and the end of the program when the window goes.
 #include <windows.h>
 
 #include "gwp.h"
 #include "log.h"
 #include "msgmap.h"
 #include "zerobytes.h"
+
+static LRESULT CALLBACK OnPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  (void)msg, (void)wParam, (void)lParam;
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  TextOutA(hdc, 10, 10, "Hello, world", 12);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
 
 static LRESULT CALLBACK OnDestroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   PostQuitMessage(0);
@@ -15,6 +25,7 @@ static LRESULT CALLBACK OnDestroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   LOG_Note(SOURCE_PATH, __LINE__, "WinMain");
   MSGMAP* map = MSGMAP_New();
+  MSGMAP_Add(WM_PAINT, OnPaint, map);
   MSGMAP_Add(WM_DESTROY, OnDestroy, map);
 
   WNDCLASSA wc;

@@ -75,3 +75,15 @@ struct HostMessageBox {
   UINT type;
 };
 std::vector<HostMessageBox> HostCtl_MessageBoxes();
+
+// What was drawn on a window (with a device context of BeginPaint or GetDC,
+// or by DefWindowProcA erasing the background), oldest first. Nothing is
+// rasterised: each drawing call is kept as it was made.
+struct HostDrawing {
+  std::string call;  // "TextOutA", "DrawTextA" or "FillRect"
+  std::string text;  // TextOutA, DrawTextA
+  RECT rect;         // DrawTextA's and FillRect's rectangle; TextOutA's point as {x, y, x, y}
+  UINT format;       // DrawTextA
+  HBRUSH brush;      // FillRect
+};
+std::vector<HostDrawing> HostCtl_Drawings(HWND hwnd);  // none for a handle that names no window

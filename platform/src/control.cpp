@@ -112,3 +112,10 @@ int HostCtl_PropCount(HWND hwnd) {
   host::Window* w = host::Find(hwnd);
   return w ? (int)w->props.size() : -1;
 }
+
+std::vector<HostDrawing> HostCtl_Drawings(HWND hwnd) {
+  std::vector<HostDrawing> drawings;
+  if (host::Window* w = host::Find(hwnd))
+    for (const host::Drawing& d : w->drawings) drawings.push_back(HostDrawing{d.call, d.text, d.rect, d.format, d.brush});
+  return drawings;
+}

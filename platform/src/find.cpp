@@ -1,6 +1,5 @@
 // Finding top-level windows: FindWindowA and EnumWindows go through them in
-// z-order, topmost first. Nothing here changes the order after creation, so
-// that is the newest window first.
+// z-order, topmost first.
 #include "internal.h"
 
 namespace host {
@@ -8,9 +7,8 @@ namespace {
 
 std::vector<HWND> TopLevelInZOrder() {
   std::vector<HWND> top;
-  std::vector<Window*> all = AllWindows();
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if (!(*it)->parent && !(*it)->destroying) top.push_back((*it)->hwnd);
+  for (HWND hwnd : ZOrder())
+    if (Window* w = Find(hwnd); w && !w->destroying) top.push_back(hwnd);
   return top;
 }
 

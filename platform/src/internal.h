@@ -1,5 +1,6 @@
 // What the files of the host layer share: the window table, message sending,
-// the clock, and the fault check that every API function makes at entry.
+// placement and activation, painting, the clock, and the fault check that
+// every API function makes at entry.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +27,15 @@ struct WindowClass {
   ATOM atom;
 };
 
+// One drawing call, as the test controls report it.
+struct Drawing {
+  std::string call;  // "TextOutA", "DrawTextA" or "FillRect"
+  std::string text;
+  RECT rect;         // TextOutA: the point as {x, y, x, y}
+  UINT format;       // DrawTextA
+  HBRUSH brush;      // FillRect
+};
+
 struct Window {
   HWND hwnd;
   const WindowClass* cls;
@@ -35,10 +45,17 @@ struct Window {
   std::string text;
   RECT rect;                   // in the parent's client coordinates (screen for top-level)
   RECT restored;               // the placement that restoring brings back
+  bool restoreMaximized;       // minimized from maximized: restoring maximizes again
   DWORD style;                 // WS_VISIBLE, WS_MINIMIZE and WS_MAXIMIZE follow the state
   bool needSize;               // overlapped windows get their first WM_SIZE/WM_MOVE when shown
   bool destroying;
   std::vector<std::pair<std::string, HANDLE>> props;
+  // The update region, kept as its bounding rectangle (what rcPaint gives).
+  bool hasUpdate;
+  RECT update;              // client coordinates
+  bool erasePending;        // BeginPaint sends WM_ERASEBKGND first
+  bool framePending;        // BeginPaint sends WM_NCPAINT first
+  std::vector<Drawing> drawings;
 };
 
 // Windows and classes (window.cpp).
@@ -54,10 +71,31 @@ bool IsIntAtom(LPCSTR name);        // MAKEINTATOM-style names are no pointers
 bool SameName(const char* a, const char* b);  // atom names: case does not count
 bool Given(const void* out);        // false, with ERROR_INVALID_PARAMETER, for null
 
-// Placement (placement.cpp).
+// Placement and activation (placement.cpp).
 BOOL Show(HWND hwnd, int command);
 void SendSizeMove(HWND hwnd);
 RECT ClientRect(const Window* w);
+POINT ClientOrigin(const Window* w);  // in the parent's client coordinates (screen for top-level)
+void FrameToClient(DWORD style, RECT* rect);
+void FillMinMaxInfo(const Window* w, MINMAXINFO* info);
+void ClampTracking(HWND hwnd, WINDOWPOS* pos);  // DefWindowProcA's WM_WINDOWPOSCHANGING
+void SendMoveSize(HWND hwnd, const WINDOWPOS* pos);  // DefWindowProcA's WM_WINDOWPOSCHANGED
+void SetFocusTo(HWND hwnd);
+void Link(HWND hwnd);     // a new top-level window goes on top of the others
+void Hide(HWND hwnd);     // DestroyWindow's hiding: no WM_SHOWWINDOW
+void Unlink(HWND hwnd);   // it is gone: no longer active, focused or stacked
+std::vector<HWND> ZOrder();  // the top-level windows, topmost first
+void ResetPlacement();
+bool Visible(const Window* w);  // it and every ancestor
+
+// Painting (paint.cpp).
+bool Empty(const RECT& r);
+RECT Union(const RECT& a, const RECT& b);  // the bounding rectangle; empty ones count for nothing
+void Invalidate(Window* w, const RECT& rect, bool erase, bool frame);  // client coordinates
+HWND NextToPaint(HWND filter);  // null when no window needs WM_PAINT
+LRESULT Erase(HWND hwnd);       // WM_ERASEBKGND with a device context of the window
+LRESULT DefaultPaint(HWND hwnd);
+void ResetPaint();
 
 // The built-in "STATIC" class (static.cpp).
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -71,6 +109,7 @@ void SetIdleHook(void (*hook)(void*), void* context);
 void ForgetWindow(HWND hwnd);  // its posted messages and timers go with it
 std::vector<UINT_PTR> TimerIds(HWND hwnd);
 void ResetQueue();
+void Changed();  // GetMessageA has something new to look at
 
 // SIGINT and SIGTERM (signals.cpp).
 void CatchSignals();

@@ -1,109 +1,391 @@
-// Where windows are and how they are shown: ShowWindow, SetWindowPos and the
-// rectangles. Windows have no frame here, so a client area is the whole window.
+// Where windows are and how they are shown: frames, ShowWindow, SetWindowPos,
+// activation and focus. The traffic follows Wine's, as measured in the test
+// rig: every change of placement goes through WM_WINDOWPOSCHANGING and
+// WM_WINDOWPOSCHANGED, and DefWindowProcA turns the latter into WM_MOVE and
+// WM_SIZE.
 #include "internal.h"
+
+#include <algorithm>
 
 namespace host {
 namespace {
 
 const LONG kScreenWidth = 1024;
 const LONG kScreenHeight = 768;
-// Where Windows parks a minimized top-level window, and the icon's size.
-const RECT kIconic = {-32000, -32000, -32000 + 160, -32000 + 24};
+const LONG kCaption = 19;
+// The smallest a sizable or overlapped window gets (Wine's tracking minimum).
+const POINT kMinTrack = {116, 27};
+// Where a minimized top-level window goes on a screen without a window
+// manager, and the icon's size.
+const RECT kIconic = {0, kScreenHeight - 24, 160, kScreenHeight};
+
+HWND active = nullptr;
+HWND focus = nullptr;
+std::vector<HWND> zorder;  // top-level windows, topmost first
+
+// The width of each side of the frame: a thick frame or a dialog frame is 3,
+// a thick frame with a border (a caption brings one) 4, a border alone 1.
+LONG Side(DWORD style) {
+  bool thick = (style & WS_THICKFRAME) != 0;
+  if (thick || (style & WS_DLGFRAME)) return 3 + (thick && (style & WS_BORDER) ? 1 : 0);
+  return (style & WS_BORDER) ? 1 : 0;
+}
+
+LONG CaptionOf(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION ? kCaption : 0; }
+
+bool HasFrame(DWORD style) { return Side(style) > 0 || CaptionOf(style) > 0; }
+
+bool Tracked(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_CHILD | WS_POPUP)); }
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The notifications of a change of placement: WM_MOVE before WM_SIZE, each
-// only when it applies.
-void Place(HWND hwnd, const RECT& rect, DWORD state) {
+bool Intersect(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+bool Covers(const RECT& a, const RECT& b) {
+  return a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
+}
+
+// What of client area `now` lies outside `before` (both at the origin), as
+// one rectangle: the strip on the right and the strip below.
+RECT Uncovered(const RECT& before, const RECT& now) {
+  if (Empty(before)) return now;
+  RECT right = {before.right, 0, now.right, now.bottom};
+  RECT below = {0, before.bottom, now.right, now.bottom};
+  return Union(right, below);
+}
+
+bool TopLevel(const Window* w) { return !w->parent; }
+
+WPARAM SizeType(DWORD style) {
+  return (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+bool Iconic(HWND hwnd) {
   Window* w = Find(hwnd);
-  RECT before = w->rect;
-  RECT clientBefore = ClientRect(w);
-  DWORD stateBefore = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
-  w->rect = rect;
-  w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
-  RECT clientAfter = ClientRect(w);
-  bool moved = rect.left != before.left || rect.top != before.top;
-  bool sized = !SameRect(clientBefore, clientAfter) || state != stateBefore;
-  if (moved) Send(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
-  if (sized && (w = Find(hwnd))) {
-    WPARAM type = (state & WS_MINIMIZE) ? SIZE_MINIMIZED : (state & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    Send(hwnd, WM_SIZE, type, MAKELPARAM(clientAfter.right, clientAfter.bottom));
+  return w && (w->style & WS_MINIMIZE);
+}
+
+void Raise(HWND hwnd) {
+  zorder.erase(std::remove(zorder.begin(), zorder.end(), hwnd), zorder.end());
+  zorder.insert(zorder.begin(), hwnd);
+}
+
+void TellApp(BOOL activated) {
+  std::vector<HWND> all = zorder;
+  for (HWND hwnd : all) Send(hwnd, WM_ACTIVATEAPP, activated, 0);
+}
+
+// Makes `hwnd` the active window (none: the thread loses activation), with
+// the notifications in Wine's order.
+void Activate(HWND hwnd) {
+  HWND old = active;
+  if (old == hwnd) return;
+  active = hwnd;
+  if (Find(old)) {
+    Send(old, WM_NCACTIVATE, FALSE, (LPARAM)hwnd);
+    Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, Iconic(old)), (LPARAM)hwnd);
+  }
+  if (!hwnd) {
+    TellApp(FALSE);
+    SetFocusTo(nullptr);
+    return;
+  }
+  Raise(hwnd);
+  if (!old) TellApp(TRUE);
+  Send(hwnd, WM_NCACTIVATE, TRUE, (LPARAM)old);
+  Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, Iconic(hwnd)), (LPARAM)old);
+  // DefWindowProcA focuses a window it activates, unless it is minimized.
+  if (active == hwnd && Iconic(hwnd)) SetFocusTo(hwnd);
+}
+
+// The active window went away: the next visible one below it takes over.
+void ActivateNext(HWND leaving) {
+  if (active != leaving) return;
+  for (HWND hwnd : zorder) {
+    Window* w = Find(hwnd);
+    if (hwnd != leaving && w && !w->destroying && (w->style & WS_VISIBLE)) return Activate(hwnd);
+  }
+  Activate(nullptr);
+}
+
+// Erases what a change of placement uncovered and leaves it in the update
+// region; children there get painted later, frame and background included.
+void Expose(HWND hwnd, const RECT& area, HWND mover = nullptr) {
+  Window* w = Find(hwnd);
+  if (!w || Empty(area) || !Visible(w) || (w->style & WS_MINIMIZE)) return;
+  Erase(hwnd);
+  if (!(w = Find(hwnd))) return;
+  Invalidate(w, area, false, false);
+  for (HWND child : w->children) {
+    Window* c = Find(child);
+    if (child != mover && c && (c->style & WS_VISIBLE) && Intersect(c->rect, area))
+      Invalidate(c, ClientRect(c), true, true);
   }
 }
 
-RECT Maximized(const Window* w) {
-  if (const Window* parent = Find(w->parent)) return ClientRect(parent);
-  return RECT{0, 0, kScreenWidth, kScreenHeight};
-}
-
-void Reveal(HWND hwnd, bool announce) {
+// SetWindowPos's work; `state` (WS_MINIMIZE, WS_MAXIMIZE or 0) replaces the
+// window's own when `changeState` is set.
+void Move(HWND hwnd, RECT to, UINT flags, bool changeState = false, DWORD state = 0) {
   Window* w = Find(hwnd);
-  if (w->style & WS_VISIBLE) return;
-  if (announce) {
-    Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+  WINDOWPOS pos = {hwnd, nullptr, (int)to.left, (int)to.top, (int)(to.right - to.left), (int)(to.bottom - to.top),
+                   flags};
+  Send(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&pos);
+  if (!(w = Find(hwnd))) return;
+  flags = pos.flags;
+  RECT before = w->rect;
+  RECT after = before;
+  if (!(flags & SWP_NOMOVE)) after = RECT{pos.x, pos.y, pos.x + (before.right - before.left), pos.y + (before.bottom - before.top)};
+  if (!(flags & SWP_NOSIZE)) {
+    after.right = after.left + std::max(pos.cx, 0);
+    after.bottom = after.top + std::max(pos.cy, 0);
+  }
+  bool visible = (w->style & WS_VISIBLE) != 0;
+  bool show = (flags & SWP_SHOWWINDOW) && !visible;
+  bool hide = (flags & SWP_HIDEWINDOW) && visible;
+  DWORD stateBefore = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+  bool restyled = changeState && state != stateBefore;
+  bool moved = after.left != before.left || after.top != before.top;
+  bool sized = after.right - after.left != before.right - before.left || after.bottom - after.top != before.bottom - before.top;
+  if (!moved && !sized && !show && !hide && !restyled) return;
+
+  RECT clientBefore = ClientRect(w);
+  POINT originBefore = ClientOrigin(w);
+  if (sized || restyled) {
+    NCCALCSIZE_PARAMS params = {{after, before, clientBefore}, &pos};
+    Send(hwnd, WM_NCCALCSIZE, TRUE, (LPARAM)&params);
     if (!(w = Find(hwnd))) return;
   }
-  w->style |= WS_VISIBLE;
+  w->rect = after;
+  if (changeState) w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
+  if (show) w->style |= WS_VISIBLE;
+  if (hide) w->style &= ~WS_VISIBLE;
+  RECT clientAfter = ClientRect(w);
+  POINT originAfter = ClientOrigin(w);
+
+  if (!(flags & SWP_NOACTIVATE) && !hide) {
+    if (TopLevel(w))
+      Activate(hwnd);
+    else
+      Send(hwnd, WM_CHILDACTIVATE, 0, 0);
+    if (!(w = Find(hwnd))) return;
+  }
+  if (Visible(w) && !hide) {
+    if (show || restyled || (sized && HasFrame(w->style))) {
+      Send(hwnd, WM_NCPAINT, 1, 0);
+      if (!(w = Find(hwnd))) return;
+    }
+    // Wine keeps what was drawn: only the newly uncovered part is painted.
+    Expose(hwnd, show ? clientAfter : Uncovered(clientBefore, clientAfter));
+    if (!(w = Find(hwnd))) return;
+  }
+  // The parent paints what the child no longer covers.
+  if (w->parent && (hide || ((moved || sized) && !Covers(after, before)))) {
+    Expose(w->parent, before, hwnd);
+    if (!(w = Find(hwnd))) return;
+  }
+
+  WINDOWPOS done = {hwnd, pos.hwndInsertAfter, (int)after.left, (int)after.top, (int)(after.right - after.left),
+                    (int)(after.bottom - after.top), flags};
+  if (originAfter.x == originBefore.x && originAfter.y == originBefore.y) done.flags |= SWP_NOCLIENTMOVE;
+  if (SameRect(clientAfter, clientBefore) && !restyled) done.flags |= SWP_NOCLIENTSIZE;
+  Send(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
+  if (hide) ActivateNext(hwnd);
+}
+
+// Showing a window: WM_SHOWWINDOW, then the placement that makes it visible.
+void Reveal(HWND hwnd, UINT flags) {
+  Window* w = Find(hwnd);
+  if (w->style & WS_VISIBLE) return;
+  Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+  if (!(w = Find(hwnd))) return;
+  // A child of a hidden window only takes the style; it is placed when its
+  // parent is shown.
+  if (!TopLevel(w) && !Visible(Find(w->parent))) {
+    w->style |= WS_VISIBLE;
+    return;
+  }
+  Move(hwnd, w->rect, flags | SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
+}
+
+const UINT kStateFlags = SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_STATECHANGED;
+
+void Maximize(HWND hwnd, UINT quiet) {
+  Window* w = Find(hwnd);
+  bool visible = (w->style & WS_VISIBLE) != 0;
+  DWORD state = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+  if (state == WS_MAXIMIZE && visible) return;
+  MINMAXINFO info = {};
+  FillMinMaxInfo(w, &info);
+  Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+  if (!(w = Find(hwnd))) return;
+  if (!state) w->restored = w->rect;
+  RECT to = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+             info.ptMaxPosition.y + info.ptMaxSize.y};
+  Move(hwnd, to, kStateFlags | (visible ? 0 : SWP_SHOWWINDOW) | quiet, true, WS_MAXIMIZE);
 }
 
 }  // namespace
 
+bool Visible(const Window* w) {
+  for (; w; w = Find(w->parent))
+    if (!(w->style & WS_VISIBLE)) return false;
+  return true;
+}
+
 RECT ClientRect(const Window* w) {
   if (w->style & WS_MINIMIZE) return RECT{0, 0, 0, 0};
-  return RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  RECT r = w->rect;
+  FrameToClient(w->style, &r);
+  return RECT{0, 0, r.right - r.left, r.bottom - r.top};
+}
+
+POINT ClientOrigin(const Window* w) {
+  if (w->style & WS_MINIMIZE) return POINT{w->rect.left, w->rect.top};
+  RECT r = w->rect;
+  FrameToClient(w->style, &r);
+  return POINT{r.left, r.top};
+}
+
+void FrameToClient(DWORD style, RECT* r) {
+  LONG side = Side(style);
+  r->left += side;
+  r->top += side + CaptionOf(style);
+  r->right = std::max(r->left, r->right - side);
+  r->bottom = std::max(r->top, r->bottom - side);
+}
+
+void FillMinMaxInfo(const Window* w, MINMAXINFO* info) {
+  LONG side = Side(w->style);
+  RECT area = {0, 0, kScreenWidth, kScreenHeight};
+  if (const Window* parent = Find(w->parent)) area = ClientRect(parent);
+  info->ptMaxSize = POINT{area.right + 2 * side, area.bottom + 2 * side};
+  info->ptMaxPosition = POINT{-side, -side};
+  info->ptMinTrackSize = Tracked(w->style) ? kMinTrack : POINT{2 * side, 2 * side};
+  info->ptMaxTrackSize = POINT{kScreenWidth + 2 * side + 12, kScreenHeight + 2 * side + 12};
+}
+
+void ClampTracking(HWND hwnd, WINDOWPOS* pos) {
+  Window* w = Find(hwnd);
+  if (!w || (pos->flags & SWP_NOSIZE) || !Tracked(w->style)) return;
+  MINMAXINFO info = {};
+  FillMinMaxInfo(w, &info);
+  Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+  // Minimizing and maximizing place the window themselves.
+  if (!Find(hwnd) || (pos->flags & SWP_STATECHANGED)) return;
+  pos->cx = std::max(pos->cx, (int)info.ptMinTrackSize.x);
+  pos->cy = std::max(pos->cy, (int)info.ptMinTrackSize.y);
+}
+
+void SendMoveSize(HWND hwnd, const WINDOWPOS* pos) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  if (!(pos->flags & SWP_NOCLIENTMOVE)) {
+    POINT origin = ClientOrigin(w);
+    Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  }
+  if (!(pos->flags & SWP_NOCLIENTSIZE) && (w = Find(hwnd))) {
+    RECT client = ClientRect(w);
+    Send(hwnd, WM_SIZE, SizeType(w->style), MAKELPARAM(client.right, client.bottom));
+  }
 }
 
 void SendSizeMove(HWND hwnd) {
   Window* w = Find(hwnd);
-  DWORD style = w->style;
   RECT client = ClientRect(w);
-  WPARAM type = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-  RECT rect = w->rect;
-  Send(hwnd, WM_SIZE, type, MAKELPARAM(client.right, client.bottom));
-  if (Find(hwnd)) Send(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+  POINT origin = ClientOrigin(w);
+  Send(hwnd, WM_SIZE, SizeType(w->style), MAKELPARAM(client.right, client.bottom));
+  if (Find(hwnd)) Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+}
+
+void SetFocusTo(HWND hwnd) {
+  HWND old = focus;
+  if (old == hwnd) return;
+  focus = hwnd;
+  if (Find(old)) Send(old, WM_KILLFOCUS, (WPARAM)hwnd, 0);
+  if (hwnd && focus == hwnd) Send(hwnd, WM_SETFOCUS, (WPARAM)old, 0);
+}
+
+void Link(HWND hwnd) { zorder.insert(zorder.begin(), hwnd); }
+
+void Hide(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (w && (w->style & WS_VISIBLE))
+    Move(hwnd, w->rect, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ActivateNext(hwnd);
+}
+
+void Unlink(HWND hwnd) {
+  if (active == hwnd) active = nullptr;
+  if (focus == hwnd) focus = nullptr;
+  zorder.erase(std::remove(zorder.begin(), zorder.end(), hwnd), zorder.end());
+}
+
+std::vector<HWND> ZOrder() { return zorder; }
+
+void ResetPlacement() {
+  active = focus = nullptr;
+  zorder.clear();
 }
 
 BOOL Show(HWND hwnd, int command) {
   Window* w = Find(hwnd);
   BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
   DWORD state = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+  // Children are shown without activation or a change of stacking.
+  UINT quiet = TopLevel(w) ? 0 : SWP_NOACTIVATE | SWP_NOZORDER;
   switch (command) {
     case SW_HIDE:
       if (!wasVisible) return FALSE;
       Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
-      if ((w = Find(hwnd))) w->style &= ~WS_VISIBLE;
+      if (Find(hwnd)) Move(hwnd, w->rect, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       return wasVisible;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWMINNOACTIVE: {
       // Minimizing shows the window without WM_SHOWWINDOW.
-      Reveal(hwnd, false);
-      if (state != WS_MINIMIZE) {
-        if (!state) w->restored = w->rect;
-        Place(hwnd, w->parent ? RECT{0, 0, 0, 0} : kIconic, WS_MINIMIZE);
-      }
-      break;
-    case SW_SHOWMAXIMIZED:
-      Reveal(hwnd, true);
+      if (state == WS_MINIMIZE && wasVisible) break;
+      if (focus && focus == hwnd) SetFocusTo(nullptr);
       if (!(w = Find(hwnd))) return wasVisible;
-      if (state != WS_MAXIMIZE) {
-        if (!state) w->restored = w->rect;
-        Place(hwnd, Maximized(w), WS_MAXIMIZE);
-      }
+      if (!state) w->restored = w->rect;
+      w->restoreMaximized = state == WS_MAXIMIZE;
+      UINT flags = kStateFlags | SWP_SHOWWINDOW | quiet;
+      if (command != SW_SHOWMINIMIZED) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+      Move(hwnd, w->parent ? RECT{0, 0, 0, 0} : kIconic, flags, true, WS_MINIMIZE);
+      break;
+    }
+    case SW_SHOWMAXIMIZED:
+      Maximize(hwnd, quiet);
       break;
     case SW_SHOWNORMAL:
     case SW_SHOWNOACTIVATE:
     case SW_RESTORE:
     case SW_SHOWDEFAULT:
-      Reveal(hwnd, true);
-      if (!(w = Find(hwnd))) return wasVisible;
-      if (state) Place(hwnd, w->restored, 0);
+      if (state == WS_MINIMIZE && w->restoreMaximized) {
+        w->restoreMaximized = false;
+        Maximize(hwnd, quiet);
+      } else if (state) {
+        bool wasIconic = state == WS_MINIMIZE;
+        if (wasIconic && !Send(hwnd, WM_QUERYOPEN, 0, 0)) return wasVisible;
+        if (!(w = Find(hwnd))) return wasVisible;
+        UINT noActivate = command == SW_SHOWNOACTIVATE ? SWP_NOACTIVATE : 0;
+        Move(hwnd, w->restored, kStateFlags | (wasVisible ? 0 : SWP_SHOWWINDOW) | noActivate | quiet, true, 0);
+        // A window restored from an icon while active gets its focus back and
+        // hears of its activation again.
+        if (wasIconic && active == hwnd) {
+          SetFocusTo(hwnd);
+          if (Find(hwnd)) Send(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+        }
+      } else {
+        Reveal(hwnd, (command == SW_SHOWNOACTIVATE ? SWP_NOACTIVATE | SWP_NOZORDER : 0) | quiet);
+      }
       break;
     case SW_SHOW:
     case SW_SHOWNA:
-      Reveal(hwnd, true);
+      Reveal(hwnd, (command == SW_SHOWNA ? SWP_NOACTIVATE | SWP_NOZORDER : 0) | quiet);
       break;
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
@@ -131,23 +413,14 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
   if (host::Fails("SetWindowPos")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
-  bool iconic = (w->style & WS_MINIMIZE) != 0;
-  RECT now = iconic ? w->restored : w->rect;
-  if (flags & SWP_NOMOVE) {
-    x = now.left;
-    y = now.top;
+  if (w->style & WS_MINIMIZE) {
+    // Takes effect when the window is restored.
+    RECT& r = w->restored;
+    if (!(flags & SWP_NOMOVE)) r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+    if (!(flags & SWP_NOSIZE)) r = RECT{r.left, r.top, r.left + std::max(cx, 0), r.top + std::max(cy, 0)};
+    return TRUE;
   }
-  if (flags & SWP_NOSIZE) {
-    cx = now.right - now.left;
-    cy = now.bottom - now.top;
-  }
-  if (cx < 0) cx = 0;
-  if (cy < 0) cy = 0;
-  RECT rect = {x, y, x + cx, y + cy};
-  if (iconic)
-    w->restored = rect;  // takes effect when the window is restored
-  else
-    host::Place(hwnd, rect, w->style & WS_MAXIMIZE);
+  host::Move(hwnd, RECT{x, y, x + cx, y + cy}, flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_STATECHANGED));
   return TRUE;
 }
 
@@ -166,10 +439,11 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
   // Screen coordinates: the client origins of the ancestors add up.
   *rect = w->rect;
   for (Window* p = host::Find(w->parent); p; p = host::Find(p->parent)) {
-    rect->left += p->rect.left;
-    rect->right += p->rect.left;
-    rect->top += p->rect.top;
-    rect->bottom += p->rect.top;
+    POINT origin = host::ClientOrigin(p);
+    rect->left += origin.x;
+    rect->right += origin.x;
+    rect->top += origin.y;
+    rect->bottom += origin.y;
   }
   return TRUE;
 }

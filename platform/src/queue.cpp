@@ -1,5 +1,6 @@
 // The thread's message queue, its timers and the clock they run on, and the
-// wait inside GetMessageA.
+// wait inside GetMessageA. GetMessageA takes posted messages first, then the
+// quit message, then paint requests, then timers.
 #include "internal.h"
 
 #include <stdio.h>
@@ -131,6 +132,8 @@ void Idle(HWND hwnd, UINT filterMin, UINT filterMax) {
 
 }  // namespace
 
+void Changed() { ++changes; }
+
 int64_t Now() { return virtualTime ? virtualNow : RealNowNs() / 1000000; }
 
 bool VirtualTime() { return virtualTime; }
@@ -189,6 +192,12 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
       host::quitPending = false;
       *msg = MSG{nullptr, WM_QUIT, (WPARAM)host::quitCode, 0, (DWORD)host::Now(), {0, 0}};
       return FALSE;
+    }
+    // Paint requests come after posted messages and before timers.
+    HWND dirty = host::InRange(WM_PAINT, filterMin, filterMax) && hwnd != (HWND)-1 ? host::NextToPaint(hwnd) : nullptr;
+    if (dirty) {
+      *msg = MSG{dirty, WM_PAINT, 0, 0, (DWORD)host::Now(), {0, 0}};
+      return TRUE;
     }
     if (host::TakeTimer(msg, hwnd, filterMin, filterMax)) return TRUE;
     host::Idle(hwnd, filterMin, filterMax);

@@ -108,6 +108,7 @@ void Release(HWND hwnd) {
   }
   Send(hwnd, WM_NCDESTROY, 0, 0);
   if (!(w = Find(hwnd))) return;
+  Unlink(hwnd);
   if (Window* parent = Find(w->parent)) {
     auto& siblings = parent->children;
     for (size_t i = 0; i < siblings.size(); ++i)
@@ -124,6 +125,14 @@ HWND Refuse(HWND hwnd) {
   Release(hwnd);
   SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return nullptr;
+}
+
+// Drawing the caption reads the window text back, as under Wine.
+void DrawCaption(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w || !Visible(w) || (w->style & WS_CAPTION) != WS_CAPTION) return;
+  char text[256];
+  Send(hwnd, WM_GETTEXT, sizeof text, (LPARAM)text);
 }
 
 std::string PropKey(LPCSTR name) {
@@ -174,6 +183,9 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void Destroy(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w || w->destroying) return;
+  // Hidden first, which hands activation on, then told of its end.
+  Hide(hwnd);
+  if (!(w = Find(hwnd)) || w->destroying) return;
   MarkDestroying(w);
   SendDestroy(hwnd);
   Release(hwnd);
@@ -190,6 +202,8 @@ void ResetWindows() {
   Windows().clear();
   Classes().clear();
   AddBuiltins();
+  ResetPlacement();
+  ResetPaint();
 }
 
 }  // namespace host
@@ -239,21 +253,38 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   w->parent = parent;
   w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
   w->rect = w->restored = host::InitialRect(style, x, y, width, height);
-  w->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
-  w->needSize = !(style & (WS_CHILD | WS_POPUP));
+  bool overlapped = !(style & (WS_CHILD | WS_POPUP));
+  // An overlapped window always has a caption.
+  w->style = (style | (overlapped ? WS_CAPTION : 0)) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  w->needSize = overlapped;
   w->destroying = false;
+  w->hasUpdate = w->erasePending = w->framePending = false;
+  w->update = RECT{0, 0, 0, 0};
   host::Windows()[host::lastHandle] = std::move(w);
-  if (Window* p = host::Find(parent)) p->children.push_back(hwnd);
+  if (Window* p = host::Find(parent))
+    p->children.push_back(hwnd);
+  else
+    host::Link(hwnd);
 
   RECT r = host::Find(hwnd)->rect;
   CREATESTRUCTA cs = {param,   instance, menu,       parent,    (int)(r.bottom - r.top),
                       (int)(r.right - r.left),      (int)r.top, (int)r.left, (LONG)style,
                       windowName, className, exStyle};
+  if (overlapped || (style & WS_THICKFRAME)) {
+    MINMAXINFO info = {};
+    host::FillMinMaxInfo(host::Find(hwnd), &info);
+    host::Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    if (!host::Find(hwnd)) return host::Refuse(hwnd);
+  }
   if (!host::Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) return host::Refuse(hwnd);
+  if (!host::Find(hwnd)) return host::Refuse(hwnd);
+  host::Send(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
   if (!host::Find(hwnd)) return host::Refuse(hwnd);
   if (host::Send(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) return host::Refuse(hwnd);
   Window* made = host::Find(hwnd);
   if (made && !made->needSize) host::SendSizeMove(hwnd);
+  if (parent && host::Find(hwnd) && host::Find(parent))
+    host::Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(uintptr_t)menu), (LPARAM)hwnd);
   if ((style & WS_VISIBLE) && host::Find(hwnd)) host::Show(hwnd, SW_SHOW);
   if (!host::Find(hwnd)) return host::Refuse(hwnd);
   return hwnd;
@@ -346,6 +377,35 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   Window* w = host::Lookup(hwnd);
   if (!w) return 0;
   switch (msg) {
+    case WM_NCCALCSIZE:
+      if (lParam) host::FrameToClient(w->style, wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam);
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      if (lParam) host::ClampTracking(hwnd, (WINDOWPOS*)lParam);
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      if (lParam) host::SendMoveSize(hwnd, (const WINDOWPOS*)lParam);
+      return 0;
+    case WM_NCPAINT:
+      host::DrawCaption(hwnd);
+      return 0;
+    case WM_NCACTIVATE:
+      host::DrawCaption(hwnd);
+      return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) host::SetFocusTo(hwnd);
+      return 0;
+    case WM_ERASEBKGND: {
+      HBRUSH brush = w->cls->desc.hbrBackground;
+      if (!brush) return 0;
+      RECT client = host::ClientRect(w);
+      FillRect((HDC)wParam, &client, brush);
+      return 1;
+    }
+    case WM_PAINT:
+      return host::DefaultPaint(hwnd);
+    case WM_QUERYOPEN:
+      return TRUE;
     case WM_NCCREATE: {
       const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
       if (cs && cs->lpszName && !host::IsIntAtom(cs->lpszName)) w->text = cs->lpszName;
@@ -356,6 +416,7 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_SETTEXT:
       w->text = lParam ? (LPCSTR)lParam : "";
+      host::DrawCaption(hwnd);
       return TRUE;
     case WM_GETTEXT: {
       LPSTR out = (LPSTR)lParam;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Windows programs under Wine, as a user sees them.
 #   cases.sh CASE
-# with RIG (the rig of tests/wine), BIN (the programs' folder) and PROBE (the
-# probe tool) in the environment. Each case prints what it saw.
+# with RIG (the rig of tests/wine), BIN (the programs' folder), PROBE (the
+# probe tool), OBJDUMP (the target's) and POINTER_SIZE (4 or 8) in the
+# environment. Each case prints what it saw.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -59,16 +60,17 @@ ended_quietly() {
   has "exit 0"
 }
 
-# Every program is a 32-bit Windows executable (PE32, i386) of its subsystem
-# that imports system DLLs only.
+# Every program is a Windows executable of the build's kind (PE32 for i386,
+# PE32+ for x86-64) and of its subsystem that imports system DLLs only.
 case_executables() {
-  local entry exe subsystem headers dll
+  local entry exe subsystem headers dll format=pei-i386 magic='010b\s+\(PE32\)'
+  [ "$POINTER_SIZE" = 8 ] && format=pei-x86-64 magic='020b\s+\(PE32\+\)'
   for entry in "blankwin:Windows GUI" "clockwin:Windows GUI" "emptycon:Windows CUI"; do
     exe=$BIN/${entry%%:*}.exe subsystem=${entry#*:}
-    headers=$(i686-w64-mingw32-objdump -p "$exe")
+    headers=$("$OBJDUMP" -p "$exe")
     grep -E 'file format|^Magic|^Subsystem\s' <<<"$headers"
-    grep -q 'file format pei-i386$' <<<"$headers" || fail "$exe is no i386 image"
-    grep -qE '^Magic\s+010b\s+\(PE32\)$' <<<"$headers" || fail "$exe is no PE32 file"
+    grep -q "file format $format\$" <<<"$headers" || fail "$exe is no $format image"
+    grep -qE "^Magic\s+$magic\$" <<<"$headers" || fail "$exe is not $magic"
     grep -qE "^Subsystem\s+[0-9a-f]+\s+\($subsystem\)$" <<<"$headers" || fail "$exe is not for $subsystem"
     for dll in $(sed -n 's/^\s*DLL Name: //p' <<<"$headers"); do
       echo "  imports $dll"
@@ -143,14 +145,19 @@ start_log() {
   }
 }
 
-# Entries of the message map are 12 bytes on this target, registry entries 16.
+# A message map's entry holds a pointer between two UINTs, padded to the
+# pointer's alignment: 12 bytes in the 32-bit build, 24 in the 64-bit one. A
+# registry entry is four pointers: 16 or 32 bytes.
+readonly ENTRY=$((3 * POINTER_SIZE)) CLASS=$((4 * POINTER_SIZE))
+grown() { printf '("src\\xmalloc.cpp" - xrealloc %d)' "$1"; }
+
 case_clockwin_log() {
   start_log 'src\demo0001.cpp' clockwin \
     '("src\demo0001.cpp" 42 WinMain)' \
-    '("src\xmalloc.cpp" - xrealloc 12)' '("src\msgmap.cpp" - map->count 1)' \
-    '("src\xmalloc.cpp" - xrealloc 24)' '("src\msgmap.cpp" - map->count 2)' \
-    '("src\xmalloc.cpp" - xrealloc 36)' '("src\msgmap.cpp" - map->count 3)' \
-    '("src\xmalloc.cpp" - xrealloc 48)' '("src\msgmap.cpp" - map->count 4)' \
+    "$(grown $ENTRY)" '("src\msgmap.cpp" - map->count 1)' \
+    "$(grown $((2 * ENTRY)))" '("src\msgmap.cpp" - map->count 2)' \
+    "$(grown $((3 * ENTRY)))" '("src\msgmap.cpp" - map->count 3)' \
+    "$(grown $((4 * ENTRY)))" '("src\msgmap.cpp" - map->count 4)' \
     '("src\demo0001.cpp" 47 WinMain)' \
     '("src\demo0001.cpp" 92 S_CreateWindow entry)' \
     '("src\demo0001.cpp" 97 S_CreateWindow)' \
@@ -161,8 +168,8 @@ case_clockwin_log() {
 
 case_blankwin_log() {
   start_log 'src\demo0000.cpp' blankwin \
-    '("src\xmalloc.cpp" - xrealloc 12)' '("src\msgmap.cpp" - map->count 1)' \
-    '("src\xmalloc.cpp" - xrealloc 16)'
+    "$(grown $ENTRY)" '("src\msgmap.cpp" - map->count 1)' \
+    "$(grown $CLASS)"
 }
 
 # With arguments or none: no window, nothing read or written, status 0.

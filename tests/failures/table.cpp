@@ -185,7 +185,7 @@ std::vector<Row> Table() {
       {Subject::Library, "Memory_XmallocRunsOut",
        "xmalloc gets no memory for a positive size: log line, box, report line, exit status 1",
        "2 GB asked for, the address space capped (a 32-bit Windows process has no room for such a block)",
-       Runs::Unsanitized, LogPath::File,
+       Runs::Capped, LogPath::File,
        [] {
          logcheck::StarveAddressSpace(64 << 20);
          xmalloc(INT_MAX);
@@ -194,7 +194,7 @@ std::vector<Row> Table() {
        MallocRanOut(INT_MAX, kNoMemory), 1},
       {Subject::Library, "Memory_XreallocRunsOut",
        "xrealloc gets no memory for a size other than 0: record, log line, box, exit status 1",
-       "2 GB asked for, the address space capped", Runs::Unsanitized, LogPath::File,
+       "2 GB asked for, the address space capped", Runs::Capped, LogPath::File,
        [] {
          void* block = xmalloc(10);
          logcheck::StarveAddressSpace(64 << 20);
@@ -479,6 +479,8 @@ const char* Where(Runs runs) {
     case Runs::Everywhere: return "everywhere";
     case Runs::Unsanitized:
       return "everywhere but under AddressSanitizer, whose heap can neither be capped nor refuse quietly";
+    case Runs::Capped:
+      return "where the address space can run out: not under AddressSanitizer, nor in a 64-bit process under Wine";
     case Runs::HostOnly: return "on the host only";
     case Runs::HostUnsanitized: return "on the host only, and not under AddressSanitizer";
   }
@@ -487,8 +489,10 @@ const char* Where(Runs runs) {
 
 bool RunsHere(Runs runs) {
   bool host = runs == Runs::HostOnly || runs == Runs::HostUnsanitized;
-  bool unsanitized = runs == Runs::Unsanitized || runs == Runs::HostUnsanitized;
-  return (!host || testkit::OnHost()) && (!unsanitized || !logcheck::AddressSanitized());
+  bool capped = runs == Runs::Capped;
+  bool unsanitized = capped || runs == Runs::Unsanitized || runs == Runs::HostUnsanitized;
+  return (!host || testkit::OnHost()) && (!unsanitized || !logcheck::AddressSanitized()) &&
+         (!capped || logcheck::AddressSpaceCanRunOut());
 }
 
 const std::vector<Row>& FailureTable() {

@@ -16,6 +16,7 @@ enum class Subject { Library, Blankwin, Clockwin };
 enum class Runs {
   Everywhere,
   Unsanitized,      // not under AddressSanitizer, whose heap cannot be capped and warns of what it refuses
+  Capped,           // the same, and not where a 2 GB request cannot be made to fail (64-bit Windows)
   HostOnly,         // the fault is the host layer's, or has no counterpart on drive C:
   HostUnsanitized,  // both of the above
 };

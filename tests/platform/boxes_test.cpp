@@ -113,7 +113,7 @@ TEST_F(MessageBoxLoop, APendingQuitEndsItAndStays) {
 
 class FindingWindows : public RecorderTest {};
 
-TEST_F(FindingWindows, ByClassAndTitleWithoutRegardToCaseNewestFirst) {
+TEST_F(FindingWindows, ByClassAndTitleWithoutRegardToCaseTopmostFirst) {
   HWND older = CreateTop(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, "Find me");
   HWND newer = CreateTop(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, "other");
   HWND child = CreateChild(older);
@@ -133,7 +133,7 @@ TEST_F(FindingWindows, ByClassAndTitleWithoutRegardToCaseNewestFirst) {
   EXPECT_EQ(older, FindWindowA(ClassName(), nullptr));
 }
 
-TEST_F(FindingWindows, EnumWindowsListsTopLevelWindowsNewestFirstAndStopsWhenAsked) {
+TEST_F(FindingWindows, EnumWindowsListsTopLevelWindowsTopmostFirstAndStopsWhenAsked) {
   HWND older = CreateTop();
   HWND newer = CreateTop();
   HWND child = CreateChild(older);
@@ -142,6 +142,10 @@ TEST_F(FindingWindows, EnumWindowsListsTopLevelWindowsNewestFirstAndStopsWhenAsk
   ASSERT_TRUE(Listed(all, older) && Listed(all, newer));
   EXPECT_LT(at(newer), at(older));
   EXPECT_FALSE(Listed(all, child));
+  ShowWindow(older, SW_SHOWNORMAL);  // activated, so on top
+  all = TopLevelWindows();
+  EXPECT_LT(at(older), at(newer));
+  EXPECT_EQ(older, FindWindowA(ClassName(), nullptr));
 
   int calls = 0;
   EXPECT_FALSE(EnumWindows(StopAtFirst, (LPARAM)&calls));

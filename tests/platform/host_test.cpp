@@ -244,7 +244,7 @@ TEST_F(Inspection, ShowsWindowsTimersAndProperties) {
   EXPECT_EQ("src\\demo0001.cpp", info.text);
   EXPECT_EQ(5, info.rect.left);
   EXPECT_EQ(206, info.rect.bottom);
-  EXPECT_EQ(300, info.client.right);
+  EXPECT_EQ(292, info.client.right);  // inside the frame
   EXPECT_FALSE(info.visible);
   EXPECT_EQ((std::vector<HWND>{label}), info.children);
   ASSERT_TRUE(HostCtl_Inspect(label, &info));

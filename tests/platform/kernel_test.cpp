@@ -119,3 +119,25 @@ TEST(MessageBox, WithAnOwnerThatIsNoWindowFails) {
 }
 
 }  // namespace
+
+// A console program colours its output only on a console: output to a file
+// is none, so the console's colours cannot be read or set there.
+TEST(Console, StandardOutputToAFileIsNoConsole) {
+  HANDLE out = nullptr;
+  BOOL read = TRUE, set = TRUE;
+  DWORD error = 0;
+  testkit::CaptureStdout([&] {
+    out = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    SetLastError(0);
+    read = GetConsoleScreenBufferInfo(out, &info);
+    error = GetLastError();
+    set = SetConsoleTextAttribute(out, FOREGROUND_RED);
+  });
+  EXPECT_NE(INVALID_HANDLE_VALUE, out);
+  EXPECT_NE(nullptr, out);
+  EXPECT_FALSE(read);
+  EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, error);
+  EXPECT_FALSE(set);
+  EXPECT_FALSE(SetConsoleTextAttribute(INVALID_HANDLE_VALUE, FOREGROUND_RED));
+}

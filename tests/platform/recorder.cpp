@@ -1,5 +1,7 @@
 #include "recorder.h"
 
+#include <stdio.h>
+
 #ifndef _WIN32
 #include <hostctl.h>
 #endif
@@ -13,31 +15,50 @@ const std::initializer_list<UINT> kLifeMessages = {WM_NCCREATE, WM_CREATE, WM_SI
 
 namespace {
 
+// The name of a message the tests know, or null.
 const char* Name(UINT msg) {
   switch (msg) {
-    case WM_NCCREATE: return "WM_NCCREATE";
-    case WM_CREATE: return "WM_CREATE";
-    case WM_SIZE: return "WM_SIZE";
-    case WM_MOVE: return "WM_MOVE";
-    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
-    case WM_CLOSE: return "WM_CLOSE";
-    case WM_DESTROY: return "WM_DESTROY";
-    case WM_NCDESTROY: return "WM_NCDESTROY";
-    case WM_TIMER: return "WM_TIMER";
-    case WM_SETTEXT: return "WM_SETTEXT";
+#define NAME(m) \
+  case m:       \
+    return #m;
+    NAME(WM_NCCREATE) NAME(WM_CREATE) NAME(WM_SIZE) NAME(WM_MOVE) NAME(WM_SHOWWINDOW) NAME(WM_CLOSE)
+    NAME(WM_DESTROY) NAME(WM_NCDESTROY) NAME(WM_TIMER) NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT)
+    NAME(WM_ERASEBKGND) NAME(WM_NCPAINT) NAME(WM_NCCALCSIZE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING)
+    NAME(WM_WINDOWPOSCHANGED) NAME(WM_ACTIVATEAPP) NAME(WM_NCACTIVATE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS)
+    NAME(WM_KILLFOCUS) NAME(WM_QUERYOPEN) NAME(WM_CHILDACTIVATE) NAME(WM_PARENTNOTIFY) NAME(WM_CTLCOLORSTATIC)
+    NAME(WM_USER)
+#undef NAME
     default: return nullptr;
   }
+}
+
+// Only Wine's display driver sends these; the host leaves them out, so the
+// tables leave them out on both targets.
+bool DriverOnly(UINT msg) {
+  return msg == WM_GETICON || msg == WM_QUERYNEWPALETTE || msg == WM_IME_SETCONTEXT || msg == WM_IME_NOTIFY ||
+         msg == WM_IME_SELECT;
 }
 
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   RecorderTest* test = RecorderTest::current;
   if (!test) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  Message m{hwnd, msg, wParam, lParam};
-  test->messages_.push_back(m);
+  bool recorded = !DriverOnly(msg);
+  Message m{hwnd, msg, wParam, lParam, test->depth_};
+  if (recorded) {
+    test->messages_.push_back(m);
+    ++test->depth_;
+  }
+  LRESULT result = 0;
+  bool answered = false;
   if (test->onMessage) test->onMessage(m);
   for (const auto& answer : test->answers_)
-    if (answer.first == msg) return answer.second;
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (answer.first == msg && !answered) {
+      result = answer.second;
+      answered = true;
+    }
+  if (!answered) result = DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (recorded) --test->depth_;
+  return result;
 }
 
 }  // namespace
@@ -91,6 +112,31 @@ std::vector<Step> RecorderTest::Traffic(std::initializer_list<UINT> watched) con
     if (wanted) steps.push_back({m.hwnd, m.msg, m.wParam});
   }
   return steps;
+}
+
+std::vector<std::string> RecorderTest::Trace() const {
+  std::vector<std::string> lines;
+  for (const Message& m : messages_) {
+    std::string line(m.depth, '.');
+    for (const auto& label : labels_)
+      if (label.first == m.hwnd) line += label.second + ":";
+    const char* name = Name(m.msg);
+    char number[16];
+    snprintf(number, sizeof number, "#%04X", m.msg);
+    lines.push_back(line + (name ? name : number));
+  }
+  return lines;
+}
+
+void RecorderTest::Drain() {
+  UINT_PTR done = SetTimer(nullptr, 0, 10, nullptr);
+  ASSERT_NE(0u, done);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == done) break;
+    DispatchMessageA(&msg);
+  }
+  KillTimer(nullptr, done);
 }
 
 std::vector<Message> RecorderTest::Recorded(UINT msg) const {

@@ -20,6 +20,7 @@ struct Message {
   UINT msg;
   WPARAM wParam;
   LPARAM lParam;  // for WM_NCCREATE and WM_CREATE valid only while the message is handled
+  int depth;      // how many recorded messages were being handled when it came
 };
 
 // A step of expected traffic: which window got what, with which wParam.
@@ -45,6 +46,13 @@ class RecorderTest : public ::testing::Test {
 
   // The recorded messages among `watched` (all when empty), oldest first.
   std::vector<Step> Traffic(std::initializer_list<UINT> watched = {}) const;
+  // All recorded messages as a table: a dot for each level of nesting, the
+  // window's label and a colon for a labelled window, the message's name.
+  std::vector<std::string> Trace() const;
+  void Label(HWND hwnd, const char* label) { labels_.push_back({hwnd, label}); }
+  // Runs the thread's queue until everything in it (paint requests included)
+  // has been handled: until a short thread timer, which comes last, expires.
+  void Drain();
   std::vector<Message> Recorded(UINT msg) const;
   void Forget() { messages_.clear(); }
 
@@ -55,6 +63,8 @@ class RecorderTest : public ::testing::Test {
   static RecorderTest* current;
   std::vector<Message> messages_;
   std::vector<std::pair<UINT, LRESULT>> answers_;
+  std::vector<std::pair<HWND, std::string>> labels_;
+  int depth_ = 0;
   // Runs for every message before it is answered; it may act on the window.
   std::function<void(const Message&)> onMessage;
 

@@ -489,6 +489,12 @@ TEST_F(BadHandles, FailEverywhereWithAnError) {
         {"SetTimer", [&] { return SetTimer(bad, 1, 100, nullptr) == 0; }, kTimer},
         {"KillTimer", [&] { return !KillTimer(bad, 1); }, kTimer},
         {"GetMessageA", [&] { return GetMessageA(&msg, bad, 0, 0) == -1; }, kWindow},
+        {"InvalidateRect", [&] { return !InvalidateRect(bad, nullptr, TRUE); }, kWindow},
+        {"BeginPaint", [&] {
+           PAINTSTRUCT ps;
+           return BeginPaint(bad, &ps) == nullptr;
+         }, kWindow},
+        {"GetDC", [&] { return GetDC(bad) == nullptr; }, kWindow},
         {"DispatchMessageA", [&] {
            MSG m = {bad, WM_USER, 0, 0, 0, {0, 0}};
            return DispatchMessageA(&m) == 0;

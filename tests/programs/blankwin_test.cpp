@@ -23,6 +23,7 @@ using programkit::ExpectRunsOutOfMemory;
 using programkit::InFile;
 using programkit::Inspect;
 using programkit::MainWindow;
+using programkit::Of;
 using programkit::Request;
 using programkit::Outcome;
 using programkit::RunWinMain;
@@ -56,6 +57,12 @@ TEST(Blankwin, OpensItsWindowAndEndsWithStatus0WhenItIsClosed) {
       EXPECT_EQ(w.style & WS_OVERLAPPEDWINDOW, (DWORD)WS_OVERLAPPEDWINDOW);
       EXPECT_TRUE(w.visible);
       EXPECT_TRUE(w.children.empty());
+      // Painted once, by DefWindowProcA: the client area erased dark grey.
+      std::vector<HostDrawing> drawn = HostCtl_Drawings(main);
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].call, "FillRect");
+      EXPECT_EQ(Of(drawn[0].rect), Of(w.client));
+      EXPECT_EQ(drawn[0].brush, (HBRUSH)GetStockObject(DKGRAY_BRUSH));
     });
     Outcome run = RunWinMain(user);
     EXPECT_FALSE(IsWindow(main));

@@ -151,18 +151,20 @@ TEST(Clockwin, AZoneNameTooLongForTheLabelIsCutAt99Characters) {
   });
 }
 
+// Window sizes and the client areas inside their frame (4 on each side and a
+// caption of 19); a sizable window is never smaller than 116 x 27.
 struct Size {
   LONG width, height;
-  Rect upper, lower;
+  Rect client, upper, lower;
 };
 
 const Size kSizes[] = {
-    {640, 480, {0, 0, 640, 240}, {0, 240, 640, 480}},
-    {641, 481, {0, 0, 641, 240}, {0, 240, 641, 480}},  // the last row stays uncovered
-    {300, 3, {0, 0, 300, 1}, {0, 1, 300, 2}},
-    {1, 1, {0, 0, 1, 0}, {0, 0, 1, 0}},
-    {0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {800, 600, {0, 0, 800, 300}, {0, 300, 800, 600}},
+    {648, 507, {0, 0, 640, 480}, {0, 0, 640, 240}, {0, 240, 640, 480}},
+    {649, 508, {0, 0, 641, 481}, {0, 0, 641, 240}, {0, 240, 641, 480}},  // the last row stays uncovered
+    {308, 30, {0, 0, 300, 3}, {0, 0, 300, 1}, {0, 1, 300, 2}},
+    {116, 28, {0, 0, 108, 1}, {0, 0, 108, 0}, {0, 0, 108, 0}},
+    {0, 0, {0, 0, 108, 0}, {0, 0, 108, 0}, {0, 0, 108, 0}},
+    {808, 627, {0, 0, 800, 600}, {0, 0, 800, 300}, {0, 300, 800, 600}},
 };
 
 TEST(Clockwin, TheLabelsAreTheUpperAndLowerHalfOfTheClientArea) {
@@ -176,7 +178,7 @@ TEST(Clockwin, TheLabelsAreTheUpperAndLowerHalfOfTheClientArea) {
           << "as created";
       for (const Size& s : kSizes) {
         SetWindowPos(main, nullptr, 0, 0, s.width, s.height, SWP_NOMOVE | SWP_NOZORDER);
-        ASSERT_EQ(Of(Inspect(main).client), (Rect{0, 0, s.width, s.height}));
+        ASSERT_EQ(Of(Inspect(main).client), s.client) << s.width << " x " << s.height;
         EXPECT_EQ(Layout(main), (std::vector<Rect>{s.upper, s.lower})) << s.width << " x " << s.height;
       }
       ShowWindow(main, SW_MINIMIZE);

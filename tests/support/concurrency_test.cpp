@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "logcheck.h"
 #include "logwriter.h"
 #include "msgmap.h"
 #include "testkit.h"
@@ -25,6 +26,7 @@ extern char** environ;
 namespace {
 
 using namespace logwriter;
+using logcheck::Hex;
 using testkit::LogTest;
 
 // The writers run side by side and start writing together, when the pipe
@@ -153,6 +155,14 @@ Plan PlanOf(int id, int records) {
         break;
       case kExit: pieces = {own + " writer exit)"}; break;
       case kMessage: pieces = {own + " WindowMessage " + MessageOf(seq).name + ")"}; break;
+      case kRouted: {
+        const std::string routing = "(\"src\\gwp.cpp\" @ ", none = Hex(0), value = Hex((uintptr_t)code);
+        pieces = {routing + "message 0 " + none + " \"\" WM_TIMER " + value + " " + none + ")",
+                  routing + "message 1 " + none + " \"\" WM_USER " + value + " " + none + ")",
+                  routing + "result 1 " + none + " WM_USER default " + value + ")",
+                  routing + "result 0 " + none + " WM_TIMER map " + value + ")"};
+        break;
+      }
       case kKinds: break;
     }
     for (const std::string& piece : pieces) {
@@ -171,6 +181,11 @@ int CodeOf(const std::string& line) {
   if (sscanf(line.c_str(), "(\"src\\xmalloc.cpp\" %d xrealloc %d", &libraryLine, &value) == 2)
     return value % (int)sizeof(MSGMAP_ENTRY) == 0 ? value / (int)sizeof(MSGMAP_ENTRY) - 1 : -1;
   if (sscanf(line.c_str(), "(\"src\\msgmap.cpp\" %d map->count %d", &libraryLine, &value) == 2) return value - 1;
+  if (line.compare(0, 15, "(\"src\\gwp.cpp\" ") == 0) {
+    size_t hex = line.rfind(" 0x");  // a "result" record's result
+    if (hex != std::string::npos && line.find(" message ") != std::string::npos) hex = line.rfind(" 0x", hex - 1);
+    return hex == std::string::npos ? -1 : (int)strtol(line.c_str() + hex + 3, nullptr, 16);
+  }
   return -1;
 }
 

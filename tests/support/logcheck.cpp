@@ -119,6 +119,12 @@ DWORD WINAPI TranscribeBoxes(LPVOID) {
   return ::testing::MakeMatcher(new BytesMatcher(expected));
 }
 
+std::string Hex(uintptr_t value) {
+  std::string out = "0x";
+  for (int shift = 8 * (int)sizeof value - 4; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(value >> shift) & 15];
+  return out;
+}
+
 std::string SystemText(DWORD code) {
   char* text = nullptr;
   FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code,
@@ -203,6 +209,8 @@ void StarveAddressSpace(size_t headroom) {
   if (setrlimit(RLIMIT_AS, &limit) != 0) abort();
 }
 #endif
+
+bool AddressSpaceCanRunOut() { return testkit::OnHost() || sizeof(void*) == 4; }
 
 void ExhaustHeap() {
   // Each block holds the one before, through a volatile, so that an

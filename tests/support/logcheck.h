@@ -5,6 +5,8 @@
 
 #include "testkit.h"
 
+#include <stdint.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ namespace logcheck {
 // The bytes as they read in a failure message: CR, LF and backslash escaped,
 // other bytes outside printable ASCII as \xNN.
 std::string Visible(const std::string& bytes);
+
+// A handle or message value as the trace of routed messages writes it: 0x
+// and upper-case hex digits, as many as the type has.
+std::string Hex(uintptr_t value);
 
 // The platform's text for a system error code, as FormatMessageA gives it.
 std::string SystemText(DWORD code);
@@ -56,6 +62,11 @@ void ReportChild();
 // anyway), and takes every block the heap can still give.
 void StarveAddressSpace(size_t headroom);
 void ExhaustHeap();
+
+// Whether a request of 2 GB can be made to find no room. Not in a 64-bit
+// Windows process: it has room for it, and Wine takes seconds for each
+// terabyte of address space reserved, of which there are 128.
+bool AddressSpaceCanRunOut();
 
 // Where the address-space limit cannot work (AddressSanitizer reserves
 // terabytes of shadow memory).

@@ -4,11 +4,22 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "gwp.h"
 #include "log.h"
 #include "logwriter.h"
 #include "msgmap.h"
 
 using namespace logwriter;
+
+// WM_TIMER's handler routes a WM_USER, which the default procedure answers.
+// The map is made by hand, as MSGMAP_Add would write records of its own.
+LRESULT CALLBACK Echo(HWND, UINT, WPARAM wParam, LPARAM) { return (LRESULT)wParam; }
+LRESULT CALLBACK Nest(HWND hwnd, UINT, WPARAM wParam, LPARAM lParam);
+MSGMAP_ENTRY routedEntry = {WM_TIMER, Nest, 0};
+MSGMAP routed = {1, &routedEntry};
+LRESULT CALLBACK Nest(HWND hwnd, UINT, WPARAM wParam, LPARAM lParam) {
+  return GWP_Dispatch(hwnd, WM_USER, wParam, lParam, &routed, Echo);
+}
 
 int main(int argc, char** argv) {
   if (argc != 3 || atoi(argv[2]) > kStride) {
@@ -18,6 +29,7 @@ int main(int argc, char** argv) {
   int id = atoi(argv[1]);
   int count = atoi(argv[2]);
   MSGMAP* map = MSGMAP_New();
+  GWP_TraceMessages(1);
   while (getchar() != EOF) {
   }
   for (int seq = 0; seq < count; ++seq) {
@@ -35,6 +47,7 @@ int main(int argc, char** argv) {
       case kNested: LOG_MsgMapNotFound(SOURCE_PATH, code, MessageOf(seq).msg); break;
       case kExit: LOG_Exit(SOURCE_PATH, code, "writer"); break;
       case kMessage: LOG_WindowMessage(SOURCE_PATH, code, MessageOf(seq).msg); break;
+      case kRouted: GWP_Dispatch(NULL, WM_TIMER, (WPARAM)code, 0, &routed, Echo); break;
       case kKinds: break;
     }
   }

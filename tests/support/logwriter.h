@@ -11,9 +11,11 @@ namespace logwriter {
 const int kStride = 1000;  // above any writer's number of records
 
 // One record of each kind in turn: one-write records, a map's growth (the
-// "xrealloc" record, then the "map->count" one) and the nested record,
-// whose opening, inner record and ")" are three writes.
-enum Kind { kNote, kGrowMap, kEntry, kNested, kExit, kMessage, kKinds };
+// "xrealloc" record, then the "map->count" one), the nested record, whose
+// opening, inner record and ")" are three writes, and a traced routing of a
+// message whose handler routes another (four records; the code is in each
+// "message" record's WPARAM and each "result" record's result).
+enum Kind { kNote, kGrowMap, kEntry, kNested, kExit, kMessage, kRouted, kKinds };
 
 // Writers start at different kinds, so that at any moment the mix is mixed.
 inline Kind KindOf(int id, int seq) { return (Kind)((id + seq) % kKinds); }

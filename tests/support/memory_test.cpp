@@ -11,6 +11,7 @@
 
 #include "log.h"
 #include "logcheck.h"
+#include "msgmap.h"
 #include "testkit.h"
 
 namespace {
@@ -82,11 +83,30 @@ struct Exhaustion {
 std::string MallocFailed() { return "\nsrc\\xmalloc.cpp:@: malloc failed (8): " + SystemText(8); }
 std::string XreallocFailed() { return "\nsrc\\xmalloc.cpp:@: xrealloc failed (8): " + SystemText(8); }
 
-TEST_F(LogTest, RunningOutOfMemoryIsReportedAndEndsTheProcess) {
-  // AddressSanitizer cannot work under an address-space limit, and it warns
-  // on standard error of a request that no heap can meet.
+class ExhaustionTest : public LogTest {
+ protected:
+  void ExpectEach(const std::vector<Exhaustion>& cases) {
+    for (const Exhaustion& c : cases) {
+      sandbox.WriteLog("");
+      EXPECT_EXIT(
+          {
+            logcheck::ReportChild();
+            SetLastError(0);  // the failed allocation itself leaves the code
+            c.run();
+          },
+          ::testing::ExitedWithCode(1), logcheck::Bytes(c.transcript))
+          << c.what;
+      EXPECT_TRUE(Matches(sandbox.Log(), c.log)) << c.what;
+    }
+  }
+};
+
+// AddressSanitizer cannot work under an address-space limit, and it warns
+// on standard error of a request that no heap can meet.
+TEST_F(ExhaustionTest, RunningOutOfMemoryIsReportedAndEndsTheProcess) {
   if (logcheck::AddressSanitized()) GTEST_SKIP() << "not under AddressSanitizer";
-  const Exhaustion cases[] = {
+  if (!logcheck::AddressSpaceCanRunOut()) GTEST_SKIP() << "a 64-bit process under Wine has room for 2 GB";
+  ExpectEach({
       {"xmalloc finds no room",
        [] {
          logcheck::StarveAddressSpace(64 << 20);
@@ -102,21 +122,23 @@ TEST_F(LogTest, RunningOutOfMemoryIsReportedAndEndsTheProcess) {
        },
        "\n[Error] " + XreallocFailed(),
        "\r\n(\"src\\xmalloc.cpp\" @ xrealloc 2147483647)" + InFile(XreallocFailed())},
+  });
+}
+
+// A map one entry short of 2^32 + 8 bytes: cut to an int, or to a 32-bit
+// size_t, its growth would ask for 8 bytes and write far past them.
+TEST_F(ExhaustionTest, NegativeSizesAndSizesPastAnIntAreMoreThanTheHeapHas) {
+  if (logcheck::AddressSanitized()) GTEST_SKIP() << "not under AddressSanitizer";
+  ExpectEach({
       {"xrealloc of a negative size", [] { xrealloc(xmalloc(10), -1); }, "\n[Error] " + XreallocFailed(),
        "\r\n(\"src\\xmalloc.cpp\" @ xrealloc -1)" + InFile(XreallocFailed())},
-  };
-  for (const Exhaustion& c : cases) {
-    sandbox.WriteLog("");
-    EXPECT_EXIT(
-        {
-          logcheck::ReportChild();
-          SetLastError(0);  // the failed allocation itself leaves the code
-          c.run();
-        },
-        ::testing::ExitedWithCode(1), logcheck::Bytes(c.transcript))
-        << c.what;
-    EXPECT_TRUE(Matches(sandbox.Log(), c.log)) << c.what;
-  }
+      {"a map grown past an int of bytes",
+       [] {
+         MSGMAP map = {(UINT)((1ull << 32) / sizeof(MSGMAP_ENTRY)), (MSGMAP_ENTRY*)xmalloc(10)};
+         MSGMAP_Add(WM_USER, nullptr, &map);
+       },
+       "\n[Error] " + XreallocFailed(), "\r\n(\"src\\xmalloc.cpp\" @ xrealloc -1)" + InFile(XreallocFailed())},
+  });
 }
 
 TEST_F(LogTest, WithTheHeapUsedUpTheReportIsStillShown) {

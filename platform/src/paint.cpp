@@ -1,0 +1,184 @@
+// Painting: each window's update region, from which GetMessageA makes
+// WM_PAINT; BeginPaint/EndPaint, which validate it; device contexts; and the
+// drawing calls, which draw nothing and are recorded per window for the test
+// controls to inspect.
+#include "internal.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <map>
+
+namespace host {
+namespace {
+
+// The system font's line height under Wine, for what DrawTextA returns.
+const int kLineHeight = 16;
+
+// Device contexts in use, each with the window it draws on.
+std::map<uintptr_t, HWND> dcs;
+uintptr_t lastDc = 0x40000;
+
+HDC OpenDc(HWND hwnd) {
+  lastDc += 4;
+  dcs[lastDc] = hwnd;
+  return (HDC)lastDc;
+}
+
+// False, with an error, for a device context that is not in use.
+bool Known(HDC hdc) {
+  if (dcs.count((uintptr_t)hdc)) return true;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return false;
+}
+
+// Kept with the window the device context draws on (none for the screen).
+void Record(HDC hdc, Drawing drawing) {
+  if (Window* w = Find(dcs[(uintptr_t)hdc])) w->drawings.push_back(std::move(drawing));
+}
+
+}  // namespace
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+void Invalidate(Window* w, const RECT& rect, bool erase, bool frame) {
+  RECT client = ClientRect(w);
+  RECT r = {std::max(rect.left, client.left), std::max(rect.top, client.top), std::min(rect.right, client.right),
+            std::min(rect.bottom, client.bottom)};
+  if (Empty(r)) return;
+  w->update = w->hasUpdate ? Union(w->update, r) : r;
+  w->hasUpdate = true;
+  w->erasePending = w->erasePending || erase;
+  w->framePending = w->framePending || frame;
+  Changed();
+}
+
+// Parents before their children, in the order the windows were made.
+HWND NextToPaint(HWND filter) {
+  for (Window* w : AllWindows())
+    if (w->hasUpdate && !w->destroying && Visible(w) && (!filter || w->hwnd == filter)) return w->hwnd;
+  return nullptr;
+}
+
+LRESULT Erase(HWND hwnd) {
+  HDC hdc = OpenDc(hwnd);
+  LRESULT erased = Send(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);
+  dcs.erase((uintptr_t)hdc);
+  return erased;
+}
+
+LRESULT DefaultPaint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+void ResetPaint() { dcs.clear(); }
+
+}  // namespace host
+
+using host::Window;
+
+BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  if (host::Fails("InvalidateRect")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return FALSE;
+  // A hidden window keeps no update region: showing it paints it all anyway.
+  if (host::Visible(w)) host::Invalidate(w, rect ? *rect : host::ClientRect(w), erase != FALSE, false);
+  return TRUE;
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd) {
+  if (host::Fails("UpdateWindow")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return FALSE;
+  if (w->hasUpdate && host::Visible(w)) host::Send(hwnd, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
+  if (host::Fails("BeginPaint")) return nullptr;
+  Window* w = host::Lookup(hwnd);
+  if (!w || !host::Given(paint)) return nullptr;
+  memset(paint, 0, sizeof *paint);
+  if (w->framePending) {
+    w->framePending = false;
+    host::Send(hwnd, WM_NCPAINT, 1, 0);
+    if (!(w = host::Lookup(hwnd))) return nullptr;
+  }
+  if (w->erasePending) {
+    w->erasePending = false;
+    paint->fErase = !host::Erase(hwnd);
+    if (!(w = host::Lookup(hwnd))) return nullptr;
+  }
+  if (w->hasUpdate) paint->rcPaint = w->update;
+  w->hasUpdate = false;
+  w->update = RECT{0, 0, 0, 0};
+  paint->hdc = host::OpenDc(hwnd);
+  return paint->hdc;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  (void)hwnd;
+  if (host::Fails("EndPaint") || !host::Given(paint)) return FALSE;
+  host::dcs.erase((uintptr_t)paint->hdc);
+  return TRUE;
+}
+
+HDC WINAPI GetDC(HWND hwnd) {
+  if (host::Fails("GetDC")) return nullptr;
+  if (!hwnd) return host::OpenDc(nullptr);  // the screen: what is drawn there is kept nowhere
+  if (!host::Lookup(hwnd)) return nullptr;
+  return host::OpenDc(hwnd);
+}
+
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
+  (void)hwnd;
+  if (host::Fails("ReleaseDC")) return 0;
+  return host::dcs.erase((uintptr_t)hdc) ? 1 : 0;
+}
+
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+  if (host::Fails("TextOutA")) return FALSE;
+  if (!host::Known(hdc)) return 0;
+  if (length < 0 || (!text && length > 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  host::Record(hdc, {"TextOutA", std::string(text ? text : "", (size_t)length), RECT{x, y, x, y}, 0, nullptr});
+  return TRUE;
+}
+
+int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
+  if (host::Fails("DrawTextA")) return 0;
+  if (!host::Known(hdc)) return 0;
+  if (!host::Given(rect) || (!text && length != 0)) return 0;
+  std::string s = length < 0 ? std::string(text) : std::string(text ? text : "", (size_t)length);
+  // No fonts here: every line is one line high, and no line is broken.
+  int lines = (format & DT_SINGLELINE) ? 1 : 1 + (int)std::count(s.begin(), s.end(), '\n');
+  int height = lines * host::kLineHeight;
+  if (format & DT_CALCRECT) {
+    rect->bottom = rect->top + height;
+    return height;
+  }
+  host::Record(hdc, {"DrawTextA", s, *rect, format, nullptr});
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) return (rect->bottom - rect->top - height) / 2 + height;
+  if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) return rect->bottom - rect->top;
+  return height;
+}
+
+int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  if (host::Fails("FillRect")) return 0;
+  if (!host::Known(hdc)) return 0;
+  if (!host::Given(rect)) return 0;
+  host::Record(hdc, {"FillRect", "", *rect, 0, brush});
+  return 1;
+}
