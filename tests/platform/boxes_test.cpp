@@ -4,6 +4,8 @@
 
 #include <testkit.h>
 
+#include <ctype.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
