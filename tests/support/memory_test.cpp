@@ -91,7 +91,7 @@ class ExhaustionTest : public LogTest {
       EXPECT_EXIT(
           {
             logcheck::ReportChild();
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            SetLastError(0);  // the failed allocation itself leaves the code
             c.run();
           },
           ::testing::ExitedWithCode(1), logcheck::Bytes(c.transcript))
@@ -151,7 +151,7 @@ TEST_F(LogTest, WithTheHeapUsedUpTheReportIsStillShown) {
         logcheck::ReportChild();
         logcheck::StarveAddressSpace(16 << 20);
         logcheck::ExhaustHeap();
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        SetLastError(0);  // the failed allocation itself leaves the code
         xmalloc(64);
       },
       ::testing::ExitedWithCode(1),
