@@ -15,7 +15,7 @@ static const char gwpTag[] = "GWP_CLASS";
 static UINT classCount;
 static GWP_CLASS* classes;
 static int traceMessages;
-static thread_local int traceDepth;  // traced routings running on the thread
+static int traceDepth;  // traced routings running on the process's one thread
 
 // The message record goes out before the handler runs, so a handler that
 // crashes or never returns still leaves it in the log.

@@ -9,7 +9,8 @@
 
 // Puts the whole window system back to its start: no windows, no classes but
 // the built-in ones, an empty queue, no timers, no pending quit, no faults, no
-// recorded message boxes, no idle hook, virtual time on at 0 ms.
+// recorded message boxes, boxes answered at once, no idle hook, virtual time
+// on at 0 ms.
 void HostCtl_Reset();
 
 // Lets the first `skip` calls of the named platform function (e.g.
@@ -57,6 +58,13 @@ std::vector<HWND> HostCtl_TopLevelWindows();   // in creation order
 bool HostCtl_Inspect(HWND hwnd, HostWindow* out);
 std::vector<UINT_PTR> HostCtl_Timers(HWND hwnd);  // identifiers of live timers
 int HostCtl_PropCount(HWND hwnd);                 // -1 for a handle that names no window
+
+// No one is there to press OK: the layer answers each message box with IDOK
+// `afterMs` milliseconds after it is shown (on the layer's clock), the queue
+// running meanwhile. 0, the default, answers it once what was posted before
+// it has been handled; INFINITE leaves the answer to the test (WM_COMMAND
+// IDOK or WM_CLOSE to the "#32770" window that FindWindowA finds).
+void HostCtl_AnswerMessageBoxes(DWORD afterMs);
 
 // Message boxes shown since the last reset, oldest first. MessageBoxA records
 // them without allocating, so a box shown when memory has run out is kept too.

@@ -21,10 +21,17 @@ struct Fault {
 // Fixed storage: the check runs inside MessageBoxA when memory has run out.
 const int kMaxFaults = 32;
 Fault faults[kMaxFaults];
+bool skipNext = false;
 
 }  // namespace
 
+void SkipNextCheck() { skipNext = true; }
+
 bool Fails(const char* function) {
+  if (skipNext) {
+    skipNext = false;
+    return false;
+  }
   for (Fault& fault : faults) {
     if (fault.count > 0 && strcmp(fault.function, function) == 0) {
       if (fault.skip > 0) {
@@ -48,6 +55,7 @@ void HostCtl_Reset() {
   host::ClearCalendar();
   host::ReleaseSignals();
   memset(host::faults, 0, sizeof host::faults);
+  host::skipNext = false;
   SetLastError(ERROR_SUCCESS);
 }
 

@@ -16,6 +16,9 @@ namespace host {
 // True when the test controls make this call of `function` fail; the last
 // error is then already set.
 bool Fails(const char* function);
+// The layer's own calls of its API (a message box making its window) are
+// none of the program's: the next check lets its call through untouched.
+void SkipNextCheck();
 
 struct WindowClass {
   std::string name;  // as registered; looked up without regard to ASCII case
@@ -37,6 +40,7 @@ struct Window {
   HWND hwnd;
   const WindowClass* cls;
   HWND parent;                 // null for a top-level window
+  UINT_PTR id;                 // a child's identifier: the menu argument at creation
   std::vector<HWND> children;  // in creation order
   std::string text;
   RECT rect;                   // in the parent's client coordinates (screen for top-level)
@@ -64,6 +68,7 @@ LRESULT CALLBACK DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 std::vector<Window*> AllWindows();  // in creation order
 void ResetWindows();                // no windows, only the built-in classes; sends nothing
 bool IsIntAtom(LPCSTR name);        // MAKEINTATOM-style names are no pointers
+bool SameName(const char* a, const char* b);  // atom names: case does not count
 bool Given(const void* out);        // false, with ERROR_INVALID_PARAMETER, for null
 
 // Placement and activation (placement.cpp).
@@ -79,6 +84,7 @@ void SetFocusTo(HWND hwnd);
 void Link(HWND hwnd);     // a new top-level window goes on top of the others
 void Hide(HWND hwnd);     // DestroyWindow's hiding: no WM_SHOWWINDOW
 void Unlink(HWND hwnd);   // it is gone: no longer active, focused or stacked
+std::vector<HWND> ZOrder();  // the top-level windows, topmost first
 void ResetPlacement();
 bool Visible(const Window* w);  // it and every ancestor
 
@@ -115,7 +121,9 @@ void WaitForSignal(int64_t timeoutNs);  // or until the time is up; -1 waits on
 void SetCalendar(long long epoch);
 void ClearCalendar();
 
-// Message boxes (msgbox.cpp).
+// Message boxes (msgbox.cpp): the dialog class "#32770" is built in.
+LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void ResetMessageBoxes();
+void AnswerMessageBoxes(DWORD afterMs);
 
 }  // namespace host

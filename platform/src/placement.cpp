@@ -324,6 +324,8 @@ void Unlink(HWND hwnd) {
   zorder.erase(std::remove(zorder.begin(), zorder.end(), hwnd), zorder.end());
 }
 
+std::vector<HWND> ZOrder() { return zorder; }
+
 void ResetPlacement() {
   active = focus = nullptr;
   zorder.clear();

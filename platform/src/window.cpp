@@ -39,6 +39,11 @@ WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom) {
 
 void AddBuiltins() {
   if (!Classes().empty()) return;
+  // Windows' dialog class is the integer atom 32770, named "#32770".
+  WNDCLASSA dialog = {};
+  dialog.lpfnWndProc = DialogProc;
+  dialog.lpszClassName = "#32770";
+  AddClass(dialog, 32770);
   WNDCLASSA label = {};
   label.lpfnWndProc = StaticProc;
   label.lpszClassName = "Static";  // the name Windows reports for "STATIC"
@@ -53,12 +58,6 @@ unsigned char Lower(unsigned char c) {
   if (c == 0x8A || c == 0x8C || c == 0x8E) return (unsigned char)(c + 0x10);
   if (c == 0x9F) return 0xFF;
   return c;
-}
-
-bool SameName(const char* a, const char* b) {
-  for (; Lower((unsigned char)*a) == Lower((unsigned char)*b); ++a, ++b)
-    if (!*a) return true;
-  return false;
 }
 
 const WindowClass* FindClass(LPCSTR name) {
@@ -151,6 +150,12 @@ std::pair<std::string, HANDLE>* FindProp(Window* w, LPCSTR name) {
 }  // namespace
 
 bool IsIntAtom(LPCSTR name) { return (uintptr_t)name < 0x10000; }
+
+bool SameName(const char* a, const char* b) {
+  for (; Lower((unsigned char)*a) == Lower((unsigned char)*b); ++a, ++b)
+    if (!*a) return true;
+  return false;
+}
 
 bool Given(const void* out) {
   if (!out) SetLastError(ERROR_INVALID_PARAMETER);
@@ -246,6 +251,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   w->hwnd = hwnd;
   w->cls = cls;
   w->parent = parent;
+  w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
   w->rect = w->restored = host::InitialRect(style, x, y, width, height);
   bool overlapped = !(style & (WS_CHILD | WS_POPUP));
   // An overlapped window always has a caption.

@@ -188,7 +188,6 @@ std::vector<Row> Table() {
        "2 GB asked for, the address space capped (a 32-bit Windows process has no room for such a block)",
        Runs::Capped, LogPath::File,
        [] {
-         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
          logcheck::StarveAddressSpace(64 << 20);
          xmalloc(INT_MAX);
          return 0;
@@ -199,7 +198,6 @@ std::vector<Row> Table() {
        "2 GB asked for, the address space capped", Runs::Capped, LogPath::File,
        [] {
          void* block = xmalloc(10);
-         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
          logcheck::StarveAddressSpace(64 << 20);
          xrealloc(block, INT_MAX);
          return 0;
@@ -210,7 +208,6 @@ std::vector<Row> Table() {
        "a negative size (-1), which no block can have", Runs::Unsanitized, LogPath::File,
        [] {
          void* block = xmalloc(10);
-         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
          xrealloc(block, -1);
          return 0;
        },

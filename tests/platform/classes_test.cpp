@@ -116,6 +116,8 @@ TEST_F(ClassNames, OfAHandleThatNamesNoWindowIsZeroWithAnError) {
     SetLastError(0);
     EXPECT_EQ(0, GetClassNameA(bad, got, sizeof got));
     // Windows says ERROR_INVALID_WINDOW_HANDLE; Wine says ERROR_INVALID_PARAMETER.
+    // The host keeps Windows' code, where Wine departs from it: the code
+    // stands in the programs' failure reports, which users read on Windows.
     DWORD expected = testkit::OnHost() ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER;
     EXPECT_EQ(expected, GetLastError());
   }
@@ -163,6 +165,7 @@ TEST(Classes, UnknownClassCreatesNothing) {
   EXPECT_EQ(nullptr, CreateWindowExA(0, "Classes.NoSuchClass", "t", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
                                      nullptr, nullptr, nullptr, nullptr));
   // Windows says ERROR_CANNOT_FIND_WND_CLASS; Wine ERROR_CLASS_DOES_NOT_EXIST.
+  // The host keeps Windows' code, as for GetClassNameA above.
   DWORD expected = testkit::OnHost() ? ERROR_CANNOT_FIND_WND_CLASS : ERROR_CLASS_DOES_NOT_EXIST;
   EXPECT_EQ(expected, GetLastError());
 }

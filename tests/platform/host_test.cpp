@@ -284,6 +284,41 @@ TEST_F(Inspection, MessageBoxesAreRecordedWithoutAnOwnerOrAllocation) {
   EXPECT_NE(std::string::npos, err.find("src\\log.cpp:1: x failed (8): text"));
 }
 
+class BoxAnswers : public RecorderTest {};
+
+TEST_F(BoxAnswers, AtOnceAfterWhatWasPostedOrAfterVirtualTime) {
+  HWND top = CreateTop();
+  SetTimer(top, 1, 200, nullptr);
+  PostMessageA(top, WM_USER, 0, 0);
+  Forget();
+  EXPECT_EQ(IDOK, MessageBoxA(nullptr, "t", "c", MB_OK));
+  EXPECT_EQ((std::vector<Step>{{top, WM_USER, 0}}), Traffic({WM_USER, WM_TIMER}));
+  EXPECT_EQ(0u, HostCtl_Now());
+
+  HostCtl_AnswerMessageBoxes(500);
+  Forget();
+  EXPECT_EQ(IDOK, MessageBoxA(nullptr, "t", "c", MB_OK));
+  EXPECT_EQ(500u, HostCtl_Now());
+  EXPECT_EQ((std::vector<Step>{{top, WM_TIMER, 1}, {top, WM_TIMER, 1}}), Traffic({WM_USER, WM_TIMER}));
+  EXPECT_EQ(nullptr, FindWindowA("#32770", nullptr));
+  EXPECT_EQ(2u, HostCtl_MessageBoxes().size());
+}
+
+TEST_F(BoxAnswers, NoneAndNothingToWaitForEndsTheTest) {
+  HostCtl_AnswerMessageBoxes(INFINITE);
+  EXPECT_DEATH(MessageBoxA(nullptr, "t", "c", MB_OK), "would wait forever");
+}
+
+// A box's own windows and its loop are the layer's calls, not the program's.
+TEST_F(BoxAnswers, LeaveTheProgramsFaultsForTheProgram) {
+  HostCtl_Fail("CreateWindowExA", 0, 1, ERROR_NOT_ENOUGH_MEMORY);
+  HostCtl_Fail("GetMessageA", 0, 1, ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(IDOK, MessageBoxA(nullptr, "t", "c", MB_OK));
+  EXPECT_EQ(nullptr, CreateTop());
+  MSG msg;
+  EXPECT_EQ(-1, GetMessageA(&msg, nullptr, 0, 0));
+}
+
 class Reset : public RecorderTest {};
 
 TEST_F(Reset, PutsEverythingBack) {

@@ -454,7 +454,9 @@ TEST_F(BadHandles, FailEverywhereWithAnError) {
   HWND stale = CreateTop();
   ASSERT_TRUE(DestroyWindow(stale));
   // Wine's codes where they differ from Windows': DestroyWindow says
-  // ERROR_ACCESS_DENIED, the timer calls ERROR_INVALID_HANDLE.
+  // ERROR_ACCESS_DENIED, the timer calls ERROR_INVALID_HANDLE. The host keeps
+  // Windows' ERROR_INVALID_WINDOW_HANDLE there: the code stands in the
+  // programs' failure reports, which users read on Windows.
   const DWORD kWindow = ERROR_INVALID_WINDOW_HANDLE;
   const DWORD kDestroy = testkit::OnHost() ? ERROR_INVALID_WINDOW_HANDLE : ERROR_ACCESS_DENIED;
   const DWORD kTimer = testkit::OnHost() ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_HANDLE;

@@ -183,7 +183,8 @@ void ExpectRanOut(const Outcome& run, const char* name, const std::vector<std::s
     ADD_FAILURE() << run.boxes.size() << " message boxes";
   } else {
     EXPECT_EQ(run.boxes[0].caption, "Error");
-    std::string report = std::string("\nsrc\\xmalloc.cpp:-: ") + name + " failed (";
+    // The code as the C run-time leaves it: msvcrt's, ERROR_NOT_ENOUGH_MEMORY.
+    std::string report = std::string("\nsrc\\xmalloc.cpp:-: ") + name + " failed (8): ";
     EXPECT_EQ(Unlined(run.boxes[0].text).rfind(report, 0), 0u) << run.boxes[0].text;
   }
   std::string head = InFile(before);

@@ -2,6 +2,7 @@
 // switch that is the file's existence, and the failure reports.
 #include "log.h"
 
+#include <limits.h>
 #include <string.h>
 
 #include <string>
@@ -139,16 +140,13 @@ TEST_F(LogTest, ADirectoryAtTheLogPathTakesNoRecord) {
 
 TEST_F(LogTest, AFileThatCannotBeWrittenTakesNoRecord) {
   sandbox.WriteLog("kept");
-  logcheck::MakeLogReadOnly(true);
-  FILE* probe = fopen("C:/temp/log.txt", "r+");
-  if (probe) {
-    fclose(probe);
-    logcheck::MakeLogReadOnly(false);
-    GTEST_SKIP() << "this process may write a read-only file (root)";
-  }
-  EXPECT_EQ(LOG_Open(), nullptr);
-  LOG_Note("p", 1, "dropped");
-  logcheck::MakeLogReadOnly(false);
+  logcheck::Verdict verdict = logcheck::WithTheLogReadOnly([] {
+    bool refused = LOG_Open() == nullptr;
+    LOG_Note("p", 1, "dropped");
+    return refused;
+  });
+  if (verdict == logcheck::Verdict::NotToBeHad) GTEST_SKIP() << "root under Wine may write a read-only file";
+  EXPECT_EQ(verdict, logcheck::Verdict::Held) << "LOG_Open gave a stream on a read-only file";
   EXPECT_EQ(sandbox.Log(), "kept");
 }
 
@@ -258,6 +256,31 @@ TEST_F(LogTest, LastErrorReportsTheThreadsLastErrorCode) {
   EXPECT_EQ(sandbox.Log(), "\r\np:2: GetClassName failed (1400): Invalid window handle.\r\r\n");
   ASSERT_EQ(user.Boxes().size(), 1u);
   EXPECT_EQ(user.Boxes()[0].text, "\np:2: GetClassName failed (1400): Invalid window handle.\r\n");
+}
+
+// The line and the code at their widest (11 and 10 characters) make the
+// longest text for its path, name and system text: the box's buffer, sized
+// from those three, must hold it whole.
+TEST_F(LogTest, ReportsAtTheWidestLineAndCodeAreWhole) {
+  struct Row {
+    DWORD code;
+    int line;
+    const char* text;
+  };
+  const Row rows[] = {
+      {0xFFFFFFFF, INT_MIN,
+       "\nsrc\\demo0000.cpp:-2147483648: CreateWindow failed (4294967295): No system text for code 0xFFFFFFFF.\r\n"},
+      {ERROR_INVALID_WINDOW_HANDLE, INT_MAX,
+       "\nsrc\\demo0000.cpp:2147483647: CreateWindow failed (1400): Invalid window handle.\r\n"},
+  };
+  for (const Row& row : rows) {
+    sandbox.EnableLog();
+    testkit::BoxWatcher user;
+    LOG_SystemError(row.code, "CreateWindow", "src\\demo0000.cpp", row.line);
+    EXPECT_EQ(sandbox.Log(), logcheck::InFile(row.text)) << row.line;
+    ASSERT_EQ(user.Boxes().size(), 1u) << row.line;
+    EXPECT_EQ(user.Boxes()[0].text, row.text) << row.line;
+  }
 }
 
 TEST_F(LogTest, ALongReportIsShownWhole) {

@@ -10,6 +10,7 @@
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -151,6 +152,38 @@ void MakeLogDirectory() { mkdir(kLogPath, 0777); }
 void RemoveLogDirectory() { rmdir(kLogPath); }
 void MakeLogReadOnly(bool readOnly) { chmod(kLogPath, readOnly ? 0444 : 0644); }
 #endif
+
+Verdict WithTheLogReadOnly(const std::function<bool()>& check) {
+  MakeLogReadOnly(true);
+  Verdict verdict;
+#ifdef _WIN32
+  FILE* probe = fopen(kLogPath, "r+");
+  if (probe) fclose(probe);
+  verdict = probe ? Verdict::NotToBeHad : check() ? Verdict::Held : Verdict::Failed;
+#else
+  if (geteuid() != 0) {
+    verdict = check() ? Verdict::Held : Verdict::Failed;
+  } else {
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+      const uid_t kNobody = 65534;
+      // The sandbox is root's own (mode 0700); nobody needs to reach the file.
+      if (chmod(".", 0755) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+      // The file must be readable: the check is about a refused write.
+      FILE* readable = fopen(kLogPath, "r");
+      if (!readable) _exit(4);
+      fclose(readable);
+      _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Verdict::Held : Verdict::Failed;
+  }
+#endif
+  MakeLogReadOnly(false);
+  return verdict;
+}
 
 void ReportChild() {
   fflush(stdout);

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ std::string InFile(const std::string& text);
 void MakeLogDirectory();
 void RemoveLogDirectory();
 void MakeLogReadOnly(bool readOnly);
+
+// Runs `check` with the log file read-only, as a process that the file's
+// mode binds: root may write any file, so on the host root runs it in a
+// child that has become nobody. Under Wine the read-only attribute is the
+// file's mode bits, which root passes; no Windows call drops root there, so
+// for root under Wine the check cannot be had.
+enum class Verdict { Held, Failed, NotToBeHad };
+Verdict WithTheLogReadOnly(const std::function<bool()>& check);
 
 // Called first in a death test's statement, so that the child's standard
 // error stream, which the parent reads, is a transcript of what a user saw:

@@ -91,7 +91,7 @@ class ExhaustionTest : public LogTest {
       EXPECT_EXIT(
           {
             logcheck::ReportChild();
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            SetLastError(0);  // the failed allocation itself leaves the code
             c.run();
           },
           ::testing::ExitedWithCode(1), logcheck::Bytes(c.transcript))
@@ -144,7 +144,7 @@ TEST_F(ExhaustionTest, NegativeSizesAndSizesPastAnIntAreMoreThanTheHeapHas) {
 void UseUpTheHeap() {
   logcheck::StarveAddressSpace(16 << 20);
   logcheck::ExhaustHeap();
-  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  SetLastError(0);  // the failed allocation itself leaves the code
 }
 
 // With the heap used up for real, nothing on the way of the reports needs it:

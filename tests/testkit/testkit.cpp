@@ -106,6 +106,9 @@ std::vector<Box> BoxWatcher::Boxes() {
   return state_->boxes;
 }
 
+TestAnswersBoxes::TestAnswersBoxes() {}
+TestAnswersBoxes::~TestAnswersBoxes() {}
+
 #else
 
 bool OnHost() { return true; }
@@ -148,6 +151,9 @@ struct BoxWatcher::State {
 
 BoxWatcher::BoxWatcher() : state_(new State{HostCtl_MessageBoxes().size()}) {}
 BoxWatcher::~BoxWatcher() { delete state_; }
+
+TestAnswersBoxes::TestAnswersBoxes() { HostCtl_AnswerMessageBoxes(INFINITE); }
+TestAnswersBoxes::~TestAnswersBoxes() { HostCtl_AnswerMessageBoxes(0); }
 
 std::vector<Box> BoxWatcher::Boxes() {
   std::vector<Box> out;

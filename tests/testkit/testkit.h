@@ -79,4 +79,16 @@ class BoxWatcher {
   State* state_;
 };
 
+// While one lives, the test itself answers every message box (WM_COMMAND
+// IDOK or WM_CLOSE to the "#32770" window), as a handler that runs while the
+// box is up can: on the host the layer answers none by itself, and under
+// Windows no watcher may live meanwhile.
+class TestAnswersBoxes {
+ public:
+  TestAnswersBoxes();
+  ~TestAnswersBoxes();
+  TestAnswersBoxes(const TestAnswersBoxes&) = delete;
+  TestAnswersBoxes& operator=(const TestAnswersBoxes&) = delete;
+};
+
 }  // namespace testkit
