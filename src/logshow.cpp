@@ -2,8 +2,10 @@
 
 #include "msgcategory.h"
 
-#include <filesystem>
-#include <fstream>
+#include <limits.h>
+#include <windows.h>
+
+#include <vector>
 
 namespace {
 
@@ -241,36 +243,62 @@ void TL_Show::Note(const std::string& text) {
   fflush(out_);
 }
 
+TL_ENTRY TL_Look(const std::string& path, unsigned long long* size) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return TL_NOTHING;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return TL_FOLDER;
+  if (size) *size = (unsigned long long)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+  return TL_FILE;
+}
+
+unsigned long long TL_Read(const std::string& path, unsigned long long offset, TL_Splitter* splitter, bool* read) {
+  unsigned long long fed = 0;
+  *read = false;
+  FILE* in = fopen(path.c_str(), "rb");
+  if (!in) return 0;
+  std::vector<char> buffer(1 << 20);
+  // fseek takes a long, 32 bits in both Windows builds: beyond that, the
+  // rest is read past.
+  unsigned long long skip = offset;
+  if (fseek(in, (long)(skip < LONG_MAX ? skip : LONG_MAX), SEEK_SET) == 0) skip -= skip < LONG_MAX ? skip : LONG_MAX;
+  for (;;) {
+    size_t want = skip && skip < buffer.size() ? (size_t)skip : buffer.size();
+    size_t got = fread(buffer.data(), 1, want, in);
+    if (got == 0) break;
+    if (skip) {
+      skip -= got;
+      continue;
+    }
+    splitter->Feed(buffer.data(), got);
+    fed += got;
+  }
+  *read = !ferror(in);
+  fclose(in);
+  return fed;
+}
+
 void TL_Follow(const std::string& path, TL_Show* show, const std::function<bool()>& step) {
   TL_Splitter splitter(show);
-  std::uintmax_t offset = 0;
+  unsigned long long offset = 0;
   bool gone = false;
-  std::vector<char> buffer(1 << 16);
   for (;;) {
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error && !gone) {
+    unsigned long long size = 0;
+    bool there = TL_Look(path, &size) == TL_FILE;
+    if (!there && !gone) {
       show->Note(path + " is gone; waiting for it");
       gone = true;
     }
-    if (!error && (gone || size < offset)) {
+    if (there && (gone || size < offset)) {
       // Back, or begun anew: read from its start.
       show->Note(path + (gone ? " is back" : " was emptied") + "; reading it from the start");
       gone = false;
       splitter = TL_Splitter(show);
       offset = 0;
     }
-    if (!error && size > offset) {
+    if (there && size > offset) {
       // Open only while reading, so that the log can be deleted meanwhile.
-      std::ifstream in(path, std::ios::binary);
-      in.seekg((std::streamoff)offset);
-      while (in) {
-        in.read(buffer.data(), (std::streamsize)buffer.size());
-        std::streamsize got = in.gcount();
-        if (got <= 0) break;
-        splitter.Feed(buffer.data(), (size_t)got);
-        offset += (std::uintmax_t)got;
-      }
+      bool read;
+      offset += TL_Read(path, offset, &splitter, &read);
     }
     splitter.Flush();
     show->Idle();

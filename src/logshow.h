@@ -73,6 +73,15 @@ class TL_Show : public TL_Splitter::Sink {
   long long bad_ = 0;
 };
 
+// What is at `path`: nothing, a folder, or a file (its size in `size`).
+enum TL_ENTRY { TL_NOTHING, TL_FOLDER, TL_FILE };
+TL_ENTRY TL_Look(const std::string& path, unsigned long long* size);
+
+// Feeds the file at `path` from byte `offset` on to `splitter` and returns
+// how many bytes it fed; `read` is false when the file could not be opened
+// or read to its end.
+unsigned long long TL_Read(const std::string& path, unsigned long long offset, TL_Splitter* splitter, bool* read);
+
 // `follow`: show the log at `path` and what is added to it, until `step`
 // returns false. `step` is called each time the reader has caught up (the
 // program sleeps in it). A log that vanishes is waited for; one that comes

@@ -4,13 +4,12 @@
 #include "logsummary.h"
 #include "msgcategory.h"
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
-#include <vector>
+#include <errno.h>
+#include <string.h>
+#include <windows.h>
 
-namespace fs = std::filesystem;
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -107,42 +106,64 @@ int Parse(int argc, const char* const* argv, const TL_CONTEXT& c, Args* a) {
   return -1;
 }
 
+// Every folder on the way to `path`, as far as they can be made: whether
+// the log could be, opening it tells.
+void MakeFolders(const std::string& path) {
+  for (size_t at = path.find_first_of("/\\", 1); at != std::string::npos; at = path.find_first_of("/\\", at + 1))
+    CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+}
+
+// The path in full, with forward slashes; empty when it cannot be had.
+std::string FullPath(const std::string& path) {
+  std::vector<char> full(MAX_PATH);
+  DWORD n = GetFullPathNameA(path.c_str(), (DWORD)full.size(), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n);
+    n = GetFullPathNameA(path.c_str(), (DWORD)full.size(), full.data(), nullptr);
+  }
+  if (n == 0 || n >= full.size()) return std::string();
+  std::string where(full.data(), n);
+  for (char& ch : where)
+    if (ch == '\\') ch = '/';
+  return where;
+}
+
 int On(const TL_CONTEXT& c, const std::string& path) {
-  std::error_code error;
-  fs::path file(path);
-  if (fs::is_directory(file, error)) {
+  TL_ENTRY kind = TL_Look(path, nullptr);
+  if (kind == TL_FOLDER) {
     fprintf(c.err, "tracelog: %s is a folder, not a log\n", path.c_str());
     return 1;
   }
-  if (fs::exists(file, error)) {
+  if (kind == TL_FILE) {
     fprintf(c.out, "tracing is on already: %s\n", path.c_str());
     return 0;
   }
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-  std::ofstream created(file, std::ios::binary | std::ios::app);
+  MakeFolders(path);
+  FILE* created = fopen(path.c_str(), "ab");
   if (!created) {
     fprintf(c.err, "tracelog: cannot create %s\n", path.c_str());
     return 1;
   }
-  std::string where = fs::absolute(file, error).generic_string();
+  fclose(created);
+  std::string where = FullPath(path);
   fprintf(c.out, "tracing on: %s", path.c_str());
-  if (!error && where != path) fprintf(c.out, " (%s)", where.c_str());
+  if (!where.empty() && where != path) fprintf(c.out, " (%s)", where.c_str());
   fprintf(c.out, "\n");
   return 0;
 }
 
 int Off(const TL_CONTEXT& c, const std::string& path) {
-  std::error_code error;
-  if (fs::is_directory(path, error)) {
+  TL_ENTRY kind = TL_Look(path, nullptr);
+  if (kind == TL_FOLDER) {
     fprintf(c.err, "tracelog: %s is a folder, not a log\n", path.c_str());
     return 1;
   }
-  if (!fs::exists(path, error)) {
+  if (kind == TL_NOTHING) {
     fprintf(c.out, "tracing is off already: there is no %s\n", path.c_str());
     return 0;
   }
-  if (!fs::remove(path, error)) {
-    fprintf(c.err, "tracelog: cannot delete %s: %s\n", path.c_str(), error.message().c_str());
+  if (remove(path.c_str()) != 0) {
+    fprintf(c.err, "tracelog: cannot delete %s: %s\n", path.c_str(), strerror(errno));
     return 1;
   }
   fprintf(c.out, "tracing off: %s deleted\n", path.c_str());
@@ -150,9 +171,9 @@ int Off(const TL_CONTEXT& c, const std::string& path) {
 }
 
 bool Missing(const TL_CONTEXT& c, const std::string& path) {
-  std::error_code error;
-  if (fs::is_regular_file(path, error)) return false;
-  if (fs::exists(path, error))
+  TL_ENTRY kind = TL_Look(path, nullptr);
+  if (kind == TL_FILE) return false;
+  if (kind == TL_FOLDER)
     fprintf(c.err, "tracelog: %s is no file\n", path.c_str());
   else
     fprintf(c.err, "tracelog: there is no log at %s (tracing is off; 'tracelog on' turns it on)\n", path.c_str());
@@ -161,15 +182,10 @@ bool Missing(const TL_CONTEXT& c, const std::string& path) {
 
 // The whole log through the splitter; false when it cannot be read.
 bool ReadAll(const std::string& path, TL_Splitter* splitter) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<char> buffer(1 << 20);
-  while (in) {
-    in.read(buffer.data(), (std::streamsize)buffer.size());
-    if (in.gcount() > 0) splitter->Feed(buffer.data(), (size_t)in.gcount());
-  }
+  bool read;
+  TL_Read(path, 0, splitter, &read);
   splitter->Flush();
-  return in.eof();
+  return read;
 }
 
 int Show(const TL_CONTEXT& c, const Args& a, bool follow) {

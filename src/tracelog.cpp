@@ -2,10 +2,10 @@
 #include "console.h"
 #include "tlcommand.h"
 
+#include <windows.h>
+
 #include <csignal>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -15,7 +15,7 @@ void OnInterrupt(int) { interrupted = 1; }
 
 // follow's wait between looks at the log: short steps, so Ctrl-C ends it soon.
 bool Wait() {
-  for (int i = 0; i < 5 && !interrupted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 5 && !interrupted; ++i) Sleep(50);
   return !interrupted;
 }
 

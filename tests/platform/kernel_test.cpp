@@ -33,7 +33,7 @@ TEST(SystemTexts, InvalidWindowHandleReadsAsThePlatformGivesIt) {
 }
 
 TEST(SystemTexts, EveryCodeThisSystemMeetsHasALineOfText) {
-  for (DWORD code : {0, 1, 2, 3, 5, 6, 8, 14, 87, 122, 126, 1400, 1406, 1407, 1410, 1411, 1412, 1413, 1421, 1812, 1813}) {
+  for (DWORD code : {0, 1, 2, 3, 5, 6, 8, 14, 87, 122, 126, 183, 1400, 1406, 1407, 1410, 1411, 1412, 1413, 1421, 1812, 1813}) {
     DWORD length;
     std::string text = SystemText(code, &length);
     EXPECT_EQ(text.size(), length) << code;
