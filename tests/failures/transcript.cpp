@@ -113,23 +113,12 @@ DWORD WINAPI Watch(LPVOID) {
   }
 }
 
-std::string ClassOf(HWND hwnd) {
-  char name[256] = "";
-  GetClassNameA(hwnd, name, sizeof name);
-  return name;
-}
-
-BOOL CALLBACK AddWindow(HWND hwnd, LPARAM windows) {
-  ((std::vector<HWND>*)windows)->push_back(hwnd);
-  return TRUE;
-}
-
 // The thread's own top-level windows; a message box is none of the program's.
 std::vector<HWND> ThreadWindows() {
   std::vector<HWND> all, own;
-  EnumThreadWindows(GetCurrentThreadId(), AddWindow, (LPARAM)&all);
+  EnumThreadWindows(GetCurrentThreadId(), testkit::CollectWindow, (LPARAM)&all);
   for (HWND hwnd : all)
-    if (ClassOf(hwnd) != "#32770" && ClassOf(hwnd) != "IME") own.push_back(hwnd);
+    if (testkit::ClassOf(hwnd) != "#32770" && testkit::ClassOf(hwnd) != "IME") own.push_back(hwnd);
   return own;
 }
 
@@ -142,7 +131,7 @@ LRESULT CALLBACK OnFetch(int code, WPARAM wParam, LPARAM lParam) {
       if (!IsWindowVisible(hwnd)) continue;
       acted = true;
       std::vector<HWND> children;
-      EnumChildWindows(hwnd, AddWindow, (LPARAM)&children);
+      EnumChildWindows(hwnd, testkit::CollectWindow, (LPARAM)&children);
       std::vector<std::string> labels;
       for (HWND child : children) {
         char text[256] = "";
@@ -151,7 +140,7 @@ LRESULT CALLBACK OnFetch(int code, WPARAM wParam, LPARAM lParam) {
       }
       // A thread may stop only its own windows' timers; with none, KillTimer fails.
       bool timer = KillTimer(hwnd, 0) != 0;
-      Seen(Describe(ClassOf(hwnd), IsWindowVisible(hwnd) != 0, labels, timer));
+      Seen(Describe(testkit::ClassOf(hwnd), IsWindowVisible(hwnd) != 0, labels, timer));
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       break;
     }
@@ -181,7 +170,7 @@ void SitDown() {
 std::string WindowsLeft() {
   std::vector<std::string> classes;
   for (HWND hwnd : ThreadWindows()) {
-    classes.push_back(ClassOf(hwnd));
+    classes.push_back(testkit::ClassOf(hwnd));
     DestroyWindow(hwnd);
   }
   return Left(classes);

@@ -18,23 +18,6 @@ using platformtest::Step;
 const char kCaption[] = "Boxes test";
 const char kText[] = "\nsrc\\log.cpp:12: S_OnCreate failed (8): no memory";
 
-std::string TextOf(HWND hwnd) {
-  char text[256] = "";
-  GetWindowTextA(hwnd, text, sizeof text);
-  return text;
-}
-
-std::string ClassOf(HWND hwnd) {
-  char name[256] = "";
-  GetClassNameA(hwnd, name, sizeof name);
-  return name;
-}
-
-BOOL CALLBACK Collect(HWND hwnd, LPARAM windows) {
-  ((std::vector<HWND>*)windows)->push_back(hwnd);
-  return TRUE;
-}
-
 BOOL CALLBACK StopAtFirst(HWND, LPARAM calls) {
   ++*(int*)calls;
   return FALSE;
@@ -42,7 +25,7 @@ BOOL CALLBACK StopAtFirst(HWND, LPARAM calls) {
 
 std::vector<HWND> TopLevelWindows() {
   std::vector<HWND> all;
-  EXPECT_TRUE(EnumWindows(Collect, (LPARAM)&all));
+  EXPECT_TRUE(EnumWindows(testkit::CollectWindow, (LPARAM)&all));
   return all;
 }
 
@@ -80,7 +63,8 @@ TEST_F(MessageBoxLoop, RunsTheQueueUntilAHandlerAnswersIt) {
       HWND box = FindWindowA("#32770", kCaption);
       if (!box) return;
       HWND text = GetDlgItem(box, 0xFFFF);
-      seen = ClassOf(box) + " \"" + TextOf(box) + "\" " + (IsWindowVisible(box) ? "shown" : "hidden") +
+      seen = testkit::ClassOf(box) + " \"" + testkit::TextOf(box) + "\" " +
+             (IsWindowVisible(box) ? "shown" : "hidden") +
              (text && GetParent(text) == box ? ", text child" : ", no text child") +
              (Listed(TopLevelWindows(), box) ? ", listed" : ", not listed");
       char body[256] = "";

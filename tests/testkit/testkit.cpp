@@ -193,4 +193,21 @@ void Sandbox::WriteLog(const std::string& bytes) {
   out << bytes;
 }
 
+std::string ClassOf(HWND hwnd) {
+  char name[256] = "";
+  GetClassNameA(hwnd, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND hwnd) {
+  char text[256] = "";
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM windows) {
+  ((std::vector<HWND>*)windows)->push_back(hwnd);
+  return TRUE;
+}
+
 }  // namespace testkit

@@ -55,6 +55,13 @@ WNDCLASSA Description(const char* className, WNDPROC proc);
 // no title), or null.
 HWND MakeWindow(const char* className);
 
+// A window's class name and text ("" when they cannot be read), and an
+// enumeration callback that adds each window to the std::vector<HWND> whose
+// address is its LPARAM.
+std::string ClassOf(HWND hwnd);
+std::string TextOf(HWND hwnd);
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM windows);
+
 // What `fn` writes on the standard output stream.
 std::string CaptureStdout(const std::function<void()>& fn);
 
