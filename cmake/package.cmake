@@ -1,6 +1,7 @@
 # cmake --install build/<preset> --prefix P: the library, its public headers
 # and, in a host build, the host's Windows API and start-up, as the package
-# win32support (find_package(win32support CONFIG)).
+# win32support (find_package(win32support CONFIG)); and tracelog, the reader
+# of the log.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(package_dir "${CMAKE_INSTALL_LIBDIR}/cmake/win32support")
@@ -17,6 +18,7 @@ if(TARGET platform)
   install(TARGETS platform platform_main EXPORT win32supportTargets
           FILE_SET HEADERS DESTINATION "${header_dir}/platform")
 endif()
+install(TARGETS tracelog RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(EXPORT win32supportTargets NAMESPACE win32support:: DESTINATION "${package_dir}")
 
 set(WIN32SUPPORT_FOR_WINDOWS ${WIN32})

@@ -29,7 +29,7 @@ LOG_STREAM* LOG_Open(void) { return OpenRecord(NULL); }
 
 // The records of this module are gathered on the stack: none needs the heap
 // unless it is long, so the report that memory has run out reaches the log.
-PRINTF_FORMAT(1, 2) static void WriteRecord(const char* format, ...) {
+LOG_PRINTF_FORMAT(1, 2) static void WriteRecord(const char* format, ...) {
   LOG_STREAM record;
   LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;

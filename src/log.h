@@ -7,9 +7,9 @@
 // GCC and Clang check each record's format against its values; the attribute
 // is theirs, so for any other compiler (MSVC) it stands for nothing.
 #ifdef __GNUC__
-#define PRINTF_FORMAT(string, first) __attribute__((format(printf, string, first)))
+#define LOG_PRINTF_FORMAT(string, first) __attribute__((format(printf, string, first)))
 #else
-#define PRINTF_FORMAT(string, first)
+#define LOG_PRINTF_FORMAT(string, first)
 #endif
 
 // One open append stream on the log, or null when logging is off or the file
@@ -18,7 +18,7 @@
 // write; LOG_Flush puts what was written so far into the file the same way.
 typedef struct LOG_STREAM LOG_STREAM;
 LOG_STREAM* LOG_Open(void);
-PRINTF_FORMAT(2, 3) void LOG_Printf(LOG_STREAM* log, const char* format, ...);
+LOG_PRINTF_FORMAT(2, 3) void LOG_Printf(LOG_STREAM* log, const char* format, ...);
 void LOG_Flush(LOG_STREAM* log);
 void LOG_Close(LOG_STREAM* log);
 

@@ -36,4 +36,4 @@ bool LOG_Exists(const char* path);
 // the heap unless the record is long.
 LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path);
 
-PRINTF_FORMAT(2, 0) void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values);
+LOG_PRINTF_FORMAT(2, 0) void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values);
