@@ -1,3 +1,5 @@
+// Colour on a console (console.h): the marks the formatter writes become the
+// console's text attributes, starting from the ones the console had.
 #include "console.h"
 
 #include <windows.h>

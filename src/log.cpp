@@ -173,9 +173,9 @@ void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT ms
   if (!log) return;
   char className[256], number[20];
   ReadClassName(hwnd, className);
-  LOG_Printf(log, "\n(\"%s\" %d message %d " HEX " \"%s\" %s " HEX " " HEX ")", path, line, depth, hexDigits,
-          (uintptr_t)hwnd, className, NameOf(msg, number), hexDigits, (uintptr_t)wParam, hexDigits,
-          (uintptr_t)lParam);
+  LOG_Printf(log, "\n(\"%s\" %d message %d " HEX " \"%s\" %s " HEX " " HEX ")", path, line, depth,
+             hexDigits, (uintptr_t)hwnd, className, NameOf(msg, number), hexDigits, (uintptr_t)wParam,
+             hexDigits, (uintptr_t)lParam);
   LOG_Close(log);
 }
 
@@ -186,6 +186,6 @@ void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg
   if (!log) return;
   char number[20];
   LOG_Printf(log, "\n(\"%s\" %d result %d " HEX " %s %s " HEX ")", path, line, depth, hexDigits,
-          (uintptr_t)hwnd, NameOf(msg, number), answer, hexDigits, (uintptr_t)result);
+             (uintptr_t)hwnd, NameOf(msg, number), answer, hexDigits, (uintptr_t)result);
   LOG_Close(log);
 }

@@ -1,3 +1,5 @@
+// Reading the trace log back (logreader.h): records cut from the bytes, and
+// taken apart into views of their own text, since a log may hold gigabytes.
 #include "logreader.h"
 
 #include <string.h>
@@ -53,10 +55,12 @@ bool IsName(std::string_view s) {
   return true;
 }
 
-int Decimal(std::string_view s) {
-  int n = 0;
-  for (char c : s) n = n * 10 + (c - '0');
-  return n;
+// A routed record's depth: decimal, at most nine digits so that it fits.
+bool TakeDepth(std::string_view depth, TL_RECORD* r) {
+  if (!IsNumber(depth, false) || depth.size() > 9) return false;
+  r->depth = 0;
+  for (char c : depth) r->depth = r->depth * 10 + (c - '0');
+  return true;
 }
 
 bool ParseMessage(std::string_view s, TL_RECORD* r) {
@@ -68,11 +72,10 @@ bool ParseMessage(std::string_view s, TL_RECORD* r) {
   // What is left is the class name in quotes, which may hold blanks.
   if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
   r->cls = s.substr(1, s.size() - 2);
-  if (!IsNumber(depth, false) || depth.size() > 9 || !IsHex(r->hwnd) || !IsName(r->name) || !IsHex(r->wparam) ||
-      !IsHex(r->lparam) || r->wparam.size() != r->hwnd.size() || r->lparam.size() != r->hwnd.size())
+  if (!IsHex(r->hwnd) || !IsName(r->name) || !IsHex(r->wparam) || !IsHex(r->lparam) ||
+      r->wparam.size() != r->hwnd.size() || r->lparam.size() != r->hwnd.size())
     return false;
-  r->depth = Decimal(depth);
-  return true;
+  return TakeDepth(depth, r);
 }
 
 bool ParseResult(std::string_view s, TL_RECORD* r) {
@@ -81,12 +84,10 @@ bool ParseResult(std::string_view s, TL_RECORD* r) {
   r->name = Token(&s);
   r->answer = Token(&s);
   r->result = Token(&s);
-  if (!s.empty() || !IsNumber(depth, false) || depth.size() > 9 || !IsHex(r->hwnd) || !IsName(r->name) || !IsHex(r->result) ||
-      r->result.size() != r->hwnd.size())
+  if (!s.empty() || !IsHex(r->hwnd) || !IsName(r->name) || !IsHex(r->result) || r->result.size() != r->hwnd.size())
     return false;
   if (r->answer != "map" && r->answer != "default" && r->answer != "none") return false;
-  r->depth = Decimal(depth);
-  return true;
+  return TakeDepth(depth, r);
 }
 
 // ("path" line words) and the opening of a nested record, ("path" line words

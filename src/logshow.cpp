@@ -1,3 +1,5 @@
+// `tracelog show` and `follow` (logshow.h): records become lines in the
+// log's order, a routed message waiting in a bounded queue for its result.
 #include "logshow.h"
 
 #include "msgcategory.h"
@@ -47,6 +49,11 @@ bool TL_Show::FileShown(const TL_RECORD& r) const {
       return true;
   }
   return false;
+}
+
+// Records that are no messages pass only filters by file.
+bool TL_Show::FiltersMessages() const {
+  return !filter_.classes.empty() || !filter_.names.empty() || filter_.categories;
 }
 
 // `cls` is null where the record does not tell the class.
@@ -173,7 +180,7 @@ void TL_Show::Record(std::string_view text, size_t cut, long long number) {
       return;
     case TL_NESTED:
       if (!r.open) {
-        if (FileShown(r) && filter_.classes.empty() && filter_.names.empty() && !filter_.categories)
+        if (FileShown(r) && !FiltersMessages())
           Push(Head(r, 0) + "MsgMapNotFound", true);
         return;
       }
@@ -203,7 +210,7 @@ void TL_Show::Record(std::string_view text, size_t cut, long long number) {
         words.remove_suffix(1);
         owedClose_ = false;
       }
-      if (FileShown(r) && filter_.classes.empty() && filter_.names.empty() && !filter_.categories)
+      if (FileShown(r) && !FiltersMessages())
         Push(Head(r, 0) + TL_Visible(words), true);
       return;
     }

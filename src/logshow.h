@@ -54,6 +54,7 @@ class TL_Show : public TL_Splitter::Sink {
   void Result(const TL_RECORD& r);
   void NoResult(const Pending& p);
   bool FileShown(const TL_RECORD& r) const;
+  bool FiltersMessages() const;
   bool MessageShown(std::string_view name, const std::string_view* cls) const;
   std::string Paint(const char* colour, std::string_view text) const;
   std::string Head(const TL_RECORD& r, int depth) const;

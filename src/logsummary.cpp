@@ -1,3 +1,5 @@
+// `tracelog summary` (logsummary.h): counts kept in tables of bounded size,
+// printed most frequent first.
 #include "logsummary.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The message groups of classic spy tools (msgcategory.h): ranges of message
+// numbers, and the words that name the groups on the command line.
 #include "msgcategory.h"
 
 #include "msgnames.h"

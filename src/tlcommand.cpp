@@ -1,3 +1,5 @@
+// tracelog's command line (tlcommand.h): on, off, show, follow and summary,
+// with their filters, messages and exit statuses.
 #include "tlcommand.h"
 
 #include "logshow.h"
