@@ -6,6 +6,10 @@
 
 #include "msgmap.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef struct GWP_CLASS {
   const char* tag;
   const char* className;  // the caller's string, not a copy
@@ -24,3 +28,7 @@ int GWP_CompareClass(const void* a, const void* b);
 LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 GWP_CLASS* GWP_FindClass(HWND hwnd);
 int GWP_GetClassName(HWND hwnd, char* buffer);  // buffer of 256 bytes
+
+#ifdef __cplusplus
+}
+#endif

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 // GCC and Clang check each record's format against its values; the attribute
 // is theirs, so for any other compiler (MSVC) it stands for nothing.
 #ifdef __GNUC__
@@ -44,3 +48,7 @@ void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT ms
                        LPARAM lParam);
 void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg, const char* answer,
                       LRESULT result);
+
+#ifdef __cplusplus
+}
+#endif

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef struct MSGMAP_ENTRY {
   UINT msg;
   WNDPROC handler;
@@ -19,3 +23,7 @@ MSGMAP* MSGMAP_New(void);
 void MSGMAP_Add(UINT msg, WNDPROC handler, MSGMAP* map);
 WNDPROC MSGMAP_Find(UINT msg, MSGMAP* map);
 int MSGMAP_Delete(MSGMAP* map);
+
+#ifdef __cplusplus
+}
+#endif
