@@ -37,6 +37,7 @@ const ErrorText kTexts[] = {
     {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small.\r\n"},
     {ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists.\r\n"},
     {ERROR_MOD_NOT_FOUND, "The specified module could not be found.\r\n"},
+    {ERROR_NO_MORE_ITEMS, "No more data is available.\r\n"},
     {ERROR_MR_MID_NOT_FOUND,
      "The system cannot find message text for message number 0x%1 in the message file for %2.\r\n"},
     {ERROR_INVALID_WINDOW_HANDLE, "Invalid window handle.\r\n"},
@@ -122,6 +123,29 @@ HLOCAL WINAPI LocalFree(HLOCAL mem) {
   if (host::Fails("LocalFree")) return mem;
   free(mem);
   return nullptr;
+}
+
+// The layer's clock, so that virtual time drives both.
+DWORD WINAPI GetTickCount(void) { return (DWORD)host::Now(); }
+
+// 100 ns ticks, as on current Windows. Real time is the machine's monotonic
+// clock, one for every process; virtual time counts from 0.
+static const long long kCounterFrequency = 10000000;
+
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count) {
+  if (host::VirtualTime()) {
+    count->QuadPart = host::Now() * (kCounterFrequency / 1000);
+  } else {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    count->QuadPart = (long long)t.tv_sec * kCounterFrequency + t.tv_nsec / (1000000000 / kCounterFrequency);
+  }
+  return TRUE;
+}
+
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+  frequency->QuadPart = kCounterFrequency;
+  return TRUE;
 }
 
 DWORD WINAPI GetCurrentProcessId(void) {

@@ -368,6 +368,9 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return host::Send(hwnd, msg, wParam, lParam);
 }
 
+// Every send comes from the window's own thread here.
+BOOL WINAPI InSendMessage(void) { return FALSE; }
+
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (host::Fails("DefWindowProcA")) return 0;
   return host::DefProc(hwnd, msg, wParam, lParam);

@@ -141,3 +141,54 @@ TEST(Console, StandardOutputToAFileIsNoConsole) {
   EXPECT_FALSE(set);
   EXPECT_FALSE(SetConsoleTextAttribute(INVALID_HANDLE_VALUE, FOREGROUND_RED));
 }
+
+// What a library keeps per thread, and the locks and clock it uses.
+TEST(ThreadServices, ASlotHoldsAValueForEachThreadApart) {
+  DWORD slot = TlsAlloc();
+  ASSERT_NE(TLS_OUT_OF_INDEXES, slot);
+  int mine = 0, theirs = 0;
+  EXPECT_TRUE(TlsSetValue(slot, &mine));
+  void* seenThere = &mine;
+  std::thread([&] {
+    seenThere = TlsGetValue(slot);  // a new thread starts with null
+    TlsSetValue(slot, &theirs);
+  }).join();
+  EXPECT_EQ(nullptr, seenThere);
+  SetLastError(1234);
+  EXPECT_EQ(&mine, TlsGetValue(slot));
+  EXPECT_EQ((DWORD)ERROR_SUCCESS, GetLastError()) << "a null value must be told from a failure";
+  EXPECT_TRUE(TlsFree(slot));
+}
+
+TEST(ThreadServices, ACriticalSectionIsEnteredAgainByItsOwnerOnly) {
+  CRITICAL_SECTION section;
+  InitializeCriticalSection(&section);
+  EnterCriticalSection(&section);
+  EXPECT_TRUE(TryEnterCriticalSection(&section));
+  BOOL elsewhere = TRUE;
+  std::thread([&] { elsewhere = TryEnterCriticalSection(&section); }).join();
+  EXPECT_FALSE(elsewhere);
+  LeaveCriticalSection(&section);
+  LeaveCriticalSection(&section);
+  std::thread([&] {
+    elsewhere = TryEnterCriticalSection(&section);
+    if (elsewhere) LeaveCriticalSection(&section);
+  }).join();
+  EXPECT_TRUE(elsewhere);
+  DeleteCriticalSection(&section);
+}
+
+TEST(ThreadServices, ThreadIdsDifferAndThePerformanceCounterNeverGoesBack) {
+  DWORD here = GetCurrentThreadId(), there = 0;
+  std::thread([&] { there = GetCurrentThreadId(); }).join();
+  EXPECT_NE(0u, here);
+  EXPECT_NE(here, there);
+  EXPECT_EQ(here, GetCurrentThreadId());
+  LARGE_INTEGER frequency, a, b;
+  ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+  EXPECT_GT(frequency.QuadPart, 0);
+  ASSERT_TRUE(QueryPerformanceCounter(&a));
+  ASSERT_TRUE(QueryPerformanceCounter(&b));
+  EXPECT_LE(a.QuadPart, b.QuadPart);
+  EXPECT_FALSE(InSendMessage()) << "no message is being handled";
+}
