@@ -332,6 +332,14 @@ typedef struct _CRITICAL_SECTION {
 } CRITICAL_SECTION, *LPCRITICAL_SECTION;
 #define TLS_OUT_OF_INDEXES ((DWORD)0xFFFFFFFF)
 
+// Slim reader/writer locks (platform/src/sync.cpp): opaque, room for the
+// host's read-write lock; all zero bytes is a fresh lock.
+typedef unsigned char BOOLEAN;
+typedef struct _RTL_SRWLOCK {
+  union { long long align; unsigned char bytes[64]; } opaque;
+} SRWLOCK, *PSRWLOCK;
+#define SRWLOCK_INIT {}
+
 typedef struct _COORD { SHORT X; SHORT Y; } COORD;
 typedef struct _SMALL_RECT { SHORT Left; SHORT Top; SHORT Right; SHORT Bottom; } SMALL_RECT;
 typedef struct _CONSOLE_SCREEN_BUFFER_INFO {
@@ -373,6 +381,15 @@ void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
 BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+
+// Slim reader/writer locks.
+void WINAPI InitializeSRWLock(PSRWLOCK lock);
+void WINAPI AcquireSRWLockShared(PSRWLOCK lock);
+void WINAPI ReleaseSRWLockShared(PSRWLOCK lock);
+void WINAPI AcquireSRWLockExclusive(PSRWLOCK lock);
+void WINAPI ReleaseSRWLockExclusive(PSRWLOCK lock);
+BOOLEAN WINAPI TryAcquireSRWLockShared(PSRWLOCK lock);
+BOOLEAN WINAPI TryAcquireSRWLockExclusive(PSRWLOCK lock);
 
 // Files and folders.
 BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
