@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "logstream.h"
 #include "msgnames.h"
 
@@ -166,26 +168,57 @@ void LOG_MsgMapNotFound(const char* path, int line, UINT msg) {
 #define HEX "0x%0*" PRIXPTR
 static const int hexDigits = (int)(2 * sizeof(UINT_PTR));
 
-void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
-                       LPARAM lParam) {
+// The trace's records go through the log it keeps open (logstream.h).
+static LOG_STREAM* OpenTraceRecord(LOG_STREAM* record) {
+  DWORD lastError = GetLastError();
+  LOG_STREAM* log = LOG_OpenTrace(record, logPath);
+  SetLastError(lastError);
+  return log;
+}
+
+void LOG_EndTraceRecords(void) { LOG_EndTrace(); }
+
+unsigned long long LOG_Microseconds(void) {
+  // The frequency never changes while the machine runs.
+  static std::atomic<long long> frequency{0};
+  long long perSecond = frequency.load(std::memory_order_relaxed);
+  if (!perSecond) {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    perSecond = f.QuadPart > 0 ? f.QuadPart : 1;
+    frequency.store(perSecond, std::memory_order_relaxed);
+  }
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  // Whole seconds and the rest apart, so that no product overflows.
+  const unsigned long long count = (unsigned long long)now.QuadPart, hz = (unsigned long long)perSecond;
+  return count / hz * 1000000u + count % hz * 1000000u / hz;
+}
+
+int LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
+                      LPARAM lParam) {
   LOG_STREAM record;
-  LOG_STREAM* log = OpenRecord(&record);
-  if (!log) return;
+  LOG_STREAM* log = OpenTraceRecord(&record);
+  if (!log) return 0;
   char className[256], number[20];
   ReadClassName(hwnd, className);
-  LOG_Printf(log, "\n(\"%s\" %d message %d " HEX " \"%s\" %s " HEX " " HEX ")", path, line, depth,
-             hexDigits, (uintptr_t)hwnd, className, NameOf(msg, number), hexDigits, (uintptr_t)wParam,
-             hexDigits, (uintptr_t)lParam);
+  const char* how = InSendMessage() ? "sent" : depth > 0 ? "nested" : "loop";
+  LOG_Printf(log, "\n(\"%s\" %d message %d " HEX " \"%s\" %s " HEX " " HEX " %lu %lu %" PRIu64 " %s)", path, line,
+             depth, hexDigits, (uintptr_t)hwnd, className, NameOf(msg, number), hexDigits, (uintptr_t)wParam,
+             hexDigits, (uintptr_t)lParam, (unsigned long)GetCurrentProcessId(),
+             (unsigned long)GetCurrentThreadId(), (uint64_t)LOG_Microseconds(), how);
   LOG_Close(log);
+  return 1;
 }
 
 void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg, const char* answer,
-                      LRESULT result) {
+                      LRESULT result, unsigned long long elapsed) {
   LOG_STREAM record;
-  LOG_STREAM* log = OpenRecord(&record);
+  LOG_STREAM* log = OpenTraceRecord(&record);
   if (!log) return;
   char number[20];
-  LOG_Printf(log, "\n(\"%s\" %d result %d " HEX " %s %s " HEX ")", path, line, depth, hexDigits,
-             (uintptr_t)hwnd, NameOf(msg, number), answer, hexDigits, (uintptr_t)result);
+  LOG_Printf(log, "\n(\"%s\" %d result %d " HEX " %s %s " HEX " %" PRIu64 " %lu %lu)", path, line, depth, hexDigits,
+             (uintptr_t)hwnd, NameOf(msg, number), answer, hexDigits, (uintptr_t)result, (uint64_t)elapsed,
+             (unsigned long)GetCurrentProcessId(), (unsigned long)GetCurrentThreadId());
   LOG_Close(log);
 }

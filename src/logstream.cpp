@@ -1,14 +1,16 @@
 // Several processes append to the log at once, so a record has to reach the
 // file whole, in one write at its end: each stream gathers its record in
 // memory, line ends already CR LF, and writes it when the record is flushed
-// or closed. The end of this file is the one place where src/ tells the two
-// C run-times apart: how the log file is looked for, opened, appended to and
-// closed.
+// or closed. The trace of routed messages keeps the log open while it is on.
+// The end of this file is the one place where src/ tells the two C run-times
+// apart: how the log file is looked for, opened, appended to and closed.
 #include "logstream.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <atomic>
 
 static bool FileOpen(const char* path, intptr_t* file);
 static void FileAppend(intptr_t file, const char* text, size_t n);
@@ -16,48 +18,108 @@ static void FileClose(intptr_t file);
 
 namespace {
 
-enum Owner { kCaller, kHeap, kSpare };
+enum Owner { kCaller, kHeap, kSpare, kKept };
 
 // For a stream of its own when the heap has no room for one: the report
-// that memory has run out must still reach the log. One program thread.
+// that memory has run out must still reach the log.
 LOG_STREAM spare;
-bool spareTaken;
+std::atomic<bool> spareTaken;
 
 char* Text(LOG_STREAM* log) { return log->heap ? log->heap : log->own; }
 
-// Turns each "\n" of the *n characters at `text` into "\r\n", in place, as
-// far as `room` holds them; *n becomes the number of characters kept, and
-// the result is the length they take now.
-size_t WithCrLf(char* text, size_t* n, size_t room) {
-  size_t kept = 0, lineFeeds = 0;
-  for (; kept < *n; ++kept) {
-    size_t extra = text[kept] == '\n';
-    if (kept + lineFeeds + extra + 1 > room) break;
-    lineFeeds += extra;
-  }
-  *n = kept;
-  const size_t length = kept + lineFeeds;
-  for (size_t from = kept, to = length; lineFeeds > 0;) {
-    const char c = text[--from];
-    text[--to] = c;
-    if (c == '\n') {
-      text[--to] = '\r';
-      --lineFeeds;
-    }
-  }
-  return length;
-}
-
-// Room for `need` characters of text, and the marker beyond them.
-bool Grow(LOG_STREAM* log, size_t need) {
+// Room for `need` characters of text, and the marker beyond them; the text
+// so far and the `pending` characters after it move along.
+bool Grow(LOG_STREAM* log, size_t need, size_t pending = 0) {
   if (need > SIZE_MAX / 2) return false;
   const size_t size = need + need / 2 + sizeof LOG_CUT_MARKER;
   char* text = (char*)realloc(log->heap, size);
   if (!text) return false;
-  if (!log->heap) memcpy(text, log->own, log->length);
+  if (!log->heap) memcpy(text, log->own, log->length + pending);
   log->heap = text;
   log->room = size - sizeof LOG_CUT_MARKER;
   return true;
+}
+
+size_t LineFeeds(const char* text, size_t n) {
+  size_t count = 0;
+  for (const char *at = text, *end = text + n; (at = (const char*)memchr(at, '\n', (size_t)(end - at))); ++at)
+    ++count;
+  return count;
+}
+
+// How many of the n characters at `text` fit into `room` once each "\n" is
+// "\r\n"; *lineFeeds becomes the number of line feeds among them.
+size_t Fitting(const char* text, size_t n, size_t room, size_t* lineFeeds) {
+  size_t kept = 0, feeds = 0;
+  while (kept < n) {
+    const char* feed = (const char*)memchr(text + kept, '\n', n - kept);
+    const size_t run = feed ? (size_t)(feed - text) - kept : n - kept;
+    if (kept + feeds + run >= room) {
+      kept = room - feeds;
+      break;
+    }
+    kept += run;
+    if (!feed || kept + feeds + 2 > room) break;
+    ++kept;
+    ++feeds;
+  }
+  *lineFeeds = feeds;
+  return kept;
+}
+
+// Makes each "\n" of the n characters at `text` "\r\n", in place: the room
+// after them holds one more character for each of the `lineFeeds`. The text
+// is moved up by that much first, then copied down run by run.
+void WithCrLf(char* text, size_t n, size_t lineFeeds) {
+  if (lineFeeds == 0) return;
+  memmove(text + lineFeeds, text, n);
+  const char* from = text + lineFeeds;
+  const char* const end = from + n;
+  char* to = text;
+  while (from < end) {
+    const char* feed = (const char*)memchr(from, '\n', (size_t)(end - from));
+    const size_t run = (size_t)((feed ? feed : end) - from);
+    memmove(to, from, run);
+    to += run;
+    from += run;
+    if (feed) {
+      *to++ = '\r';
+      *to++ = '\n';
+      ++from;
+    }
+  }
+}
+
+void Reset(LOG_STREAM* log, int owner) {
+  log->heap = NULL;
+  log->length = 0;
+  log->room = sizeof log->own - sizeof LOG_CUT_MARKER;
+  log->cut = 0;
+  log->owner = owner;
+}
+
+// The log kept open for the trace, one for the process. Records use the
+// file under the shared lock; a look for the log swaps it under the
+// exclusive one. While the log is not there, a record costs a look at the
+// tick and no lock.
+struct Kept {
+  SRWLOCK lock = SRWLOCK_INIT;
+  intptr_t file = 0;  // under the lock
+  bool open = false;  // under the lock
+  std::atomic<bool> there{false};
+  std::atomic<bool> looked{false};
+  std::atomic<DWORD> lookedAt{0};  // the tick of the last look
+};
+Kept kept;
+
+void Look(const char* path) {
+  AcquireSRWLockExclusive(&kept.lock);
+  // Let go first: a platform that keeps a deleted file while it is open
+  // (Wine) lets it go once no one holds it, and then it is not found again.
+  if (kept.open) FileClose(kept.file);
+  kept.open = LOG_Exists(path) && FileOpen(path, &kept.file);
+  kept.there.store(kept.open, std::memory_order_release);
+  ReleaseSRWLockExclusive(&kept.lock);
 }
 
 }  // namespace
@@ -67,40 +129,73 @@ LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path) {
   if (!log) {
     owner = kHeap;
     log = (LOG_STREAM*)malloc(sizeof(LOG_STREAM));
-    if (!log && !spareTaken) {
+    if (!log && !spareTaken.exchange(true)) {
       owner = kSpare;
       log = &spare;
-      spareTaken = true;
     }
     if (!log) return NULL;
   }
-  log->heap = NULL;
-  log->length = 0;
-  log->room = sizeof log->own - sizeof LOG_CUT_MARKER;
-  log->cut = 0;
-  log->owner = owner;
+  Reset(log, owner);
   if (FileOpen(path, &log->file)) return log;
   if (owner == kHeap) free(log);
   if (owner == kSpare) spareTaken = false;
   return NULL;
 }
 
+LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path) {
+  const DWORD now = GetTickCount();
+  DWORD last = kept.lookedAt.load(std::memory_order_relaxed);
+  // One thread looks; the others go on with what the last look found.
+  if (!kept.looked.load(std::memory_order_acquire) || now - last >= LOG_TRACE_LOOK_MS) {
+    if (kept.lookedAt.compare_exchange_strong(last, now) || !kept.looked.load(std::memory_order_acquire)) {
+      Look(path);
+      kept.looked.store(true, std::memory_order_release);
+    }
+  }
+  if (!kept.there.load(std::memory_order_acquire)) return NULL;
+  AcquireSRWLockShared(&kept.lock);
+  if (!kept.open) {
+    ReleaseSRWLockShared(&kept.lock);
+    return NULL;
+  }
+  Reset(record, kKept);
+  record->file = kept.file;
+  return record;
+}
+
+void LOG_EndTrace(void) {
+  AcquireSRWLockExclusive(&kept.lock);
+  if (kept.open) FileClose(kept.file);
+  kept.open = false;
+  kept.there.store(false, std::memory_order_relaxed);
+  kept.looked.store(false, std::memory_order_release);
+  ReleaseSRWLockExclusive(&kept.lock);
+}
+
 void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values) {
   if (log->cut) return;
   va_list again;
   va_copy(again, values);
-  // Formatted where the text ends, then its line ends made CR LF; a piece
-  // that does not fit is formatted again in more room.
-  const size_t left = log->room - log->length;
+  // Formatted where the text ends; a piece that does not fit is formatted
+  // once more, in the room its first pass asked for. Then its line ends are
+  // made CR LF, in room for one more character per line feed.
+  size_t left = log->room - log->length;
   int n = vsnprintf(Text(log) + log->length, left + 1, format, values);
-  size_t kept = n < 0 ? 0 : (size_t)n < left ? (size_t)n : left;
-  size_t length = WithCrLf(Text(log) + log->length, &kept, left);
-  if (n >= 0 && kept < (size_t)n && Grow(log, log->length + 2 * (size_t)n)) {
-    kept = (size_t)n;
-    vsnprintf(Text(log) + log->length, kept + 1, format, again);
-    length = WithCrLf(Text(log) + log->length, &kept, log->room - log->length);
+  size_t kept = n < 0 ? 0 : (size_t)n;
+  bool starved = false;  // then what there is is cut, without asking again
+  if (kept > left) {
+    starved = !Grow(log, log->length + kept);
+    if (!starved)
+      vsnprintf(Text(log) + log->length, kept + 1, format, again);
+    else
+      kept = left;
   }
-  log->length += length;
+  char* text = Text(log) + log->length;
+  size_t lineFeeds = LineFeeds(text, kept);
+  if (lineFeeds > log->room - log->length - kept && (starved || !Grow(log, log->length + kept + lineFeeds, kept)))
+    kept = Fitting(text, kept, log->room - log->length, &lineFeeds);
+  WithCrLf(Text(log) + log->length, kept, lineFeeds);
+  log->length += kept + lineFeeds;
   // With no memory for the rest, the record keeps what it has, marked.
   log->cut = n < 0 || kept < (size_t)n;
   va_end(again);
@@ -125,9 +220,12 @@ void LOG_Flush(LOG_STREAM* log) {
 
 void LOG_Close(LOG_STREAM* log) {
   LOG_Flush(log);
-  FileClose(log->file);
-  free(log->heap);
   const int owner = log->owner;
+  if (owner == kKept)
+    ReleaseSRWLockShared(&kept.lock);
+  else
+    FileClose(log->file);
+  free(log->heap);
   if (owner == kHeap) free(log);
   if (owner == kSpare) spareTaken = false;
 }
@@ -136,9 +234,12 @@ void LOG_Close(LOG_STREAM* log) {
 
 // Windows: a handle that opens existing files only. Appends from several
 // processes are not atomic everywhere (Wine lets them overwrite each other),
-// so every write runs under an exclusive lock on one byte far past any real
-// end of file, which no writer ever touches, and finds the end under it. The
-// handle asks for GENERIC_WRITE, which LockFileEx is documented to need.
+// so every write finds the end and writes under a lock that every writer of
+// the log takes: an interlocked word in a section of memory that the
+// processes share by name, holding the id of the thread that has it. It
+// costs the platform no request; a holder that died is found out by its id.
+// Where the section cannot be had, the lock is an exclusive lock on one
+// byte far past any real end of file, which no writer ever touches.
 #include <io.h>
 
 bool LOG_Exists(const char* path) { return _access(path, 0) == 0; }
@@ -150,16 +251,70 @@ static bool FileOpen(const char* path, intptr_t* file) {
   return handle != INVALID_HANDLE_VALUE;
 }
 
+namespace {
+
+const char kLockName[] = "Local\\win32support C:/temp/log.txt";
+
+// Mapped once for the process; null when the section cannot be had.
+volatile LONG* SharedLock() {
+  static std::atomic<int> state{0};  // 0 not yet, 1 being made, 2 made
+  static volatile LONG* word;
+  if (state.load(std::memory_order_acquire) == 2) return word;
+  int expected = 0;
+  if (state.compare_exchange_strong(expected, 1)) {
+    DWORD lastError = GetLastError();
+    HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 4096, kLockName);
+    if (section) word = (volatile LONG*)MapViewOfFile(section, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(LONG));
+    SetLastError(lastError);
+    state.store(2, std::memory_order_release);
+    return word;
+  }
+  while (state.load(std::memory_order_acquire) != 2) SwitchToThread();
+  return word;
+}
+
+// Whether the thread `id` has ended (or never was).
+bool Gone(LONG id) {
+  HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, (DWORD)id);
+  if (!thread) return GetLastError() == ERROR_INVALID_PARAMETER;
+  bool ended = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+  CloseHandle(thread);
+  return ended;
+}
+
+void Lock(volatile LONG* word) {
+  const LONG me = (LONG)GetCurrentThreadId();
+  for (unsigned tries = 1;; ++tries) {
+    const LONG holder = InterlockedCompareExchange(word, me, 0);
+    if (holder == 0) return;
+    if (tries % 4096 == 0 && Gone(holder) && InterlockedCompareExchange(word, me, holder) == holder) return;
+    if (tries < 64)
+      YieldProcessor();
+    else
+      SwitchToThread();
+  }
+}
+
+}  // namespace
+
 static void FileAppend(intptr_t file, const char* text, size_t n) {
   HANDLE handle = (HANDLE)file;
+  DWORD lastError = GetLastError();
+  volatile LONG* word = SharedLock();
   OVERLAPPED past = {};
   past.Offset = 0xFFFFFFFE;
   past.OffsetHigh = 0x7FFFFFFF;
-  BOOL locked = LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &past);
+  BOOL locked = FALSE;
+  if (word)
+    Lock(word);
+  else
+    locked = LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &past);
   SetFilePointer(handle, 0, NULL, FILE_END);
   for (DWORD done; n > 0; text += done, n -= done)
     if (!WriteFile(handle, text, (DWORD)(n < 0x40000000 ? n : 0x40000000), &done, NULL) || done == 0) break;
+  if (word) InterlockedExchange(word, 0);
   if (locked) UnlockFileEx(handle, 0, 1, 0, &past);
+  SetLastError(lastError);
 }
 
 static void FileClose(intptr_t file) { CloseHandle((HANDLE)file); }
@@ -167,15 +322,19 @@ static void FileClose(intptr_t file) { CloseHandle((HANDLE)file); }
 #else
 
 // glibc: a descriptor opened without O_CREAT. O_APPEND makes each write land
-// whole at the end of the file.
+// whole at the end of the file. The open does not wait (a FIFO that no one
+// reads is no log); the writes do.
 #include <fcntl.h>
 #include <unistd.h>
 
 bool LOG_Exists(const char* path) { return access(path, F_OK) == 0; }
 
 static bool FileOpen(const char* path, intptr_t* file) {
-  *file = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
-  return *file != -1;
+  int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+  *file = fd;
+  if (fd == -1) return false;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return true;
 }
 
 static void FileAppend(intptr_t file, const char* text, size_t n) {

@@ -37,3 +37,14 @@ bool LOG_Exists(const char* path);
 LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path);
 
 LOG_PRINTF_FORMAT(2, 0) void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values);
+
+// The trace's stream: the records of routed messages go to the log kept open
+// while the trace is on, which is looked for again at most every
+// LOG_TRACE_LOOK_MS milliseconds (the platform's tick), and at the first
+// record after LOG_EndTrace. A log created meanwhile gets the records from
+// that look on; one deleted meanwhile gets none after it. Opens `path` into
+// `record`, which LOG_Close hands back; null while there is no log.
+enum { LOG_TRACE_LOOK_MS = 4 };
+LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path);
+// Lets the kept log go: the trace is off, or has just been turned on.
+void LOG_EndTrace(void);

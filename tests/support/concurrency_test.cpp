@@ -165,10 +165,10 @@ Plan PlanOf(int id, int records, int length) {
       case kMessage: pieces = {own + " WindowMessage " + MessageOf(seq).name + ")"}; break;
       case kRouted: {
         const std::string routing = "(\"src\\gwp.cpp\" @ ", none = Hex(0), value = Hex((uintptr_t)code);
-        pieces = {routing + "message 0 " + none + " \"\" WM_TIMER " + value + " " + none + ")",
-                  routing + "message 1 " + none + " \"\" WM_USER " + value + " " + none + ")",
-                  routing + "result 1 " + none + " WM_USER default " + value + ")",
-                  routing + "result 0 " + none + " WM_TIMER map " + value + ")"};
+        pieces = {routing + "message 0 " + none + " \"\" WM_TIMER " + value + " " + none + " % % % loop)",
+                  routing + "message 1 " + none + " \"\" WM_USER " + value + " " + none + " % % % nested)",
+                  routing + "result 1 " + none + " WM_USER default " + value + " % % %)",
+                  routing + "result 0 " + none + " WM_TIMER map " + value + " % % %)"};
         break;
       }
       case kKinds: break;
@@ -197,12 +197,12 @@ int CodeOf(const std::string& line) {
   return -1;
 }
 
-// How much of `line` the piece matches from its start, "@" matching a
-// decimal number; npos when it does not match.
+// How much of `line` the piece matches from its start, "@" and "%" each
+// matching a decimal number; npos when it does not match.
 size_t Match(const std::string& line, const std::string& piece) {
   size_t at = 0;
   for (char c : piece) {
-    if (c != '@') {
+    if (c != '@' && c != '%') {
       if (at >= line.size() || line[at] != c) return std::string::npos;
       ++at;
       continue;

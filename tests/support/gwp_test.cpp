@@ -224,18 +224,24 @@ TEST_F(LogTest, AWindowThatIsGoneHasNoClassName) {
   testkit::CaptureStdout([&] { EXPECT_EQ(GWP_GetClassName(window, name), 3); });
 }
 
+// A window's class is looked up at its first message (and kept until its
+// last): a query that fails then answers 3 for that message, without any
+// procedure, and the next message is looked up again.
 TEST_F(LogTest, AFailedClassNameQueryAnswers3ForThatMessage) {
   HOST_ONLY();
 #ifndef _WIN32
   WNDCLASSA description = Description("gwp unreadable");
   ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<-7>), Default), 0);
-  HWND window = MakeWindow("gwp unreadable");
   sandbox.EnableLog();
   testkit::BoxWatcher user;
   HostCtl_Fail("GetClassNameA", 0, 1, ERROR_INVALID_WINDOW_HANDLE);
-  LRESULT answer = 0;
-  std::string out = testkit::CaptureStdout([&] { answer = SendMessageA(window, WM_USER, 0, 0); });
-  EXPECT_EQ(answer, 3);
+  defaulted.clear();
+  HWND window = nullptr;
+  std::string out = testkit::CaptureStdout([&] { window = MakeWindow("gwp unreadable"); });
+  ASSERT_NE(window, nullptr);
+  auto reached = [](UINT msg) { return std::find(defaulted.begin(), defaulted.end(), msg) != defaulted.end(); };
+  EXPECT_FALSE(reached(WM_GETMINMAXINFO)) << "the first message got 3 and went nowhere";
+  EXPECT_TRUE(reached(WM_NCCREATE)) << "the next one was looked up again";
   ASSERT_EQ(user.Boxes().size(), 1u);
   ExpectClassNameReport(out, sandbox.Log(), user.Boxes()[0], ERROR_INVALID_WINDOW_HANDLE);
   EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), -7) << "the next message is routed again";
