@@ -192,8 +192,9 @@ void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values) {
   }
   char* text = Text(log) + log->length;
   size_t lineFeeds = LineFeeds(text, kept);
-  if (lineFeeds > log->room - log->length - kept && (starved || !Grow(log, log->length + kept + lineFeeds, kept)))
-    kept = Fitting(text, kept, log->room - log->length, &lineFeeds);
+  if (lineFeeds > log->room - log->length - kept && !starved) Grow(log, log->length + kept + lineFeeds, kept);
+  text = Text(log) + log->length;
+  if (lineFeeds > log->room - log->length - kept) kept = Fitting(text, kept, log->room - log->length, &lineFeeds);
   WithCrLf(Text(log) + log->length, kept, lineFeeds);
   log->length += kept + lineFeeds;
   // With no memory for the rest, the record keeps what it has, marked.

@@ -182,6 +182,32 @@ TEST_F(TraceTest, AMessageSentByAHandlerIsTracedOneDeeperInsideItsSendersRecords
   DestroyWindow(window);
 }
 
+// The default procedure runs inside its message as a handler does: what it
+// sends is one deeper, between the two records of the message it serves.
+LRESULT CALLBACK SendsOnward(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_USER + 5) return SendMessageA(hwnd, WM_USER + 6, 0, 0) + 1;
+  return DefWindowProcA(hwnd, msg, w, l);
+}
+
+TEST_F(TraceTest, WhatTheDefaultProcedureSendsIsTracedOneDeeper) {
+  WNDCLASSA description = testkit::Description("trace default sends", GWP_WndProc);
+  ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Give), SendsOnward), 0);
+  GWP_TraceMessages(0);
+  HWND window = MakeWindow("trace default sends");
+  ASSERT_NE(window, nullptr);
+  GWP_TraceMessages(1);
+  sandbox.EnableLog();
+  EXPECT_EQ(SendMessageA(window, WM_USER + 5, 0, 0), 1);
+  const std::string h = Hex(window), zero = Hex(nullptr), one = logcheck::Hex(1);
+  EXPECT_TRUE(Matches(sandbox.Log(),
+                      "\r\n(\"src\\gwp.cpp\" @ message 0 " + h + " \"trace default sends\" #x0405 " + zero + " " + zero +
+                          logcheck::MessageEnd("loop") + "\r\n(\"src\\gwp.cpp\" @ message 1 " + h +
+                          " \"trace default sends\" #x0406 " + zero + " " + zero + logcheck::MessageEnd("nested") +
+                          "\r\n(\"src\\gwp.cpp\" @ result 1 " + h + " #x0406 default " + zero + logcheck::ResultEnd() +
+                          "\r\n(\"src\\gwp.cpp\" @ result 0 " + h + " #x0405 default " + one + logcheck::ResultEnd()));
+  DestroyWindow(window);
+}
+
 // The blank-separated words of each record of the routing in `log`.
 std::vector<std::vector<std::string>> RoutingRecords(const std::string& log) {
   std::vector<std::vector<std::string>> records;
