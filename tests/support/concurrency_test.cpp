@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -257,12 +258,43 @@ std::vector<std::string> Shortened(std::vector<std::string> lines) {
   return lines;
 }
 
-void CheckWriters(testkit::Sandbox& sandbox, int writers, int records, int length = 0) {
+// The routed records' writers and times: every writer's records carry one
+// process and thread id, no two writers the same, and each thread's times
+// never go back.
+void CheckWho(const std::string& log, std::vector<std::string>* wrong) {
+  std::map<int, std::pair<unsigned long, unsigned long>> who;
+  std::map<std::pair<unsigned long, unsigned long>, int> whose;
+  std::map<std::pair<unsigned long, unsigned long>, unsigned long long> last;
+  for (size_t at = 0; (at = log.find("\r\n(\"src\\gwp.cpp\" ", at)) != std::string::npos; ++at) {
+    const std::string line = log.substr(at + 2, log.find("\r\n", at + 2) - at - 2);
+    const int code = CodeOf(line);
+    unsigned long pid = 0, tid = 0;
+    unsigned long long time = 0, elapsed = 0;
+    const bool message = line.find(" message ") != std::string::npos;
+    const size_t tail = line.rfind(" 0x") + 3 + 2 * sizeof(UINT_PTR);  // after LPARAM, or RESULT
+    const int fields = message ? sscanf(line.c_str() + tail, " %lu %lu %llu", &pid, &tid, &time)
+                               : sscanf(line.c_str() + tail, " %llu %lu %lu", &elapsed, &pid, &tid);
+    if (code < 0 || fields != 3) {
+      wrong->push_back("unread: " + line);
+      continue;
+    }
+    const auto thread = std::make_pair(pid, tid);
+    const int writer = code / kStride;
+    if (!who.count(writer)) who[writer] = thread;
+    if (!whose.count(thread)) whose[thread] = writer;
+    if (who[writer] != thread || whose[thread] != writer) wrong->push_back("another writer's ids: " + line);
+    if (message && time < last[thread]) wrong->push_back("earlier than the one before: " + line);
+    if (message) last[thread] = time;
+  }
+}
+
+void CheckWriters(testkit::Sandbox& sandbox, int processes, int records, int length = 0) {
   ASSERT_LE(records, kStride);
   sandbox.EnableLog();
-  Writers processes(records, length);
-  for (int id = 0; id < writers; ++id) processes.Start(id);
-  ASSERT_EQ(processes.Go(), std::vector<int>(writers, 0));
+  Writers started(records, length);
+  for (int id = 0; id < processes; ++id) started.Start(id);
+  ASSERT_EQ(started.Go(), std::vector<int>(processes, 0));
+  const int writers = processes * kThreads;
 
   std::vector<Plan> plans;
   for (int id = 0; id < writers; ++id) plans.push_back(PlanOf(id, records, length));
@@ -343,9 +375,12 @@ void CheckWriters(testkit::Sandbox& sandbox, int writers, int records, int lengt
       unclosed.push_back(span.opening);
   }
 
+  std::vector<std::string> who;
+  CheckWho(log, &who);
   if (length) printf("notes, entries and exits of %d characters: ", length);
-  printf("%d writers x %d: records intact %d of %d; nested records split by others %d of %d\n", writers,
-         records, intact, total, split, (int)spans.size());
+  printf("%d writers x %d: records intact %d of %d; nested records split by others %d of %d; threads per writer %d\n",
+         processes, records, intact, total, split, (int)spans.size(), kThreads);
+  EXPECT_EQ(Shortened(who), std::vector<std::string>());
   EXPECT_EQ(intact, total);
   EXPECT_EQ(Shortened(broken), std::vector<std::string>());
   EXPECT_EQ(Shortened(notOnce), std::vector<std::string>());

@@ -1,7 +1,8 @@
-// One of the concurrent writers: appends `count` records of every kind to the
-// trace log as writer `id` (logwriter.h), its notes, entries and exits
-// `length` characters long if a length is given. It starts writing when its standard
-// input ends, so that a test can let all writers go at once.
+// One of the concurrent writers: a process of kThreads threads (logwriter.h),
+// thread t of process `id` appending `count` records of every kind to the
+// trace log as writer id * kThreads + t, its notes, entries and exits
+// `length` characters long if a length is given. It starts writing when its
+// standard input ends, so that a test can let all writers go at once.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -22,22 +23,18 @@ LRESULT CALLBACK Nest(HWND hwnd, UINT, WPARAM wParam, LPARAM lParam) {
   return GWP_Dispatch(hwnd, WM_USER, wParam, lParam, &routed, Echo);
 }
 
-int main(int argc, char** argv) {
-  if ((argc != 3 && argc != 4) || atoi(argv[2]) > kStride) {
-    fprintf(stderr, "usage: logwriter id count [length] (count at most %d)\n", kStride);
-    return 2;
-  }
-  int id = atoi(argv[1]);
-  int count = atoi(argv[2]);
-  int length = argc == 4 ? atoi(argv[3]) : 0;
+struct Writer {
+  int id, count, length;
+};
+
+// Writes one writer's records, each thread of the process as writer of its own.
+DWORD WINAPI Write(LPVOID argument) {
+  const Writer& writer = *(const Writer*)argument;
   MSGMAP* map = MSGMAP_New();
-  GWP_TraceMessages(1);
-  while (getchar() != EOF) {
-  }
-  for (int seq = 0; seq < count; ++seq) {
-    int code = id * kStride + seq;
-    const Kind kind = KindOf(id, seq);
-    const std::string label = LabelOf(kind, code, length);
+  for (int seq = 0; seq < writer.count; ++seq) {
+    int code = writer.id * kStride + seq;
+    const Kind kind = KindOf(writer.id, seq);
+    const std::string label = LabelOf(kind, code, writer.length);
     switch (kind) {
       case kNote: LOG_Note(SOURCE_PATH, code, label.c_str()); break;
       case kGrowMap:
@@ -56,5 +53,30 @@ int main(int argc, char** argv) {
     }
   }
   MSGMAP_Delete(map);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if ((argc != 3 && argc != 4) || atoi(argv[2]) > kStride) {
+    fprintf(stderr, "usage: logwriter id count [length] (count at most %d)\n", kStride);
+    return 2;
+  }
+  const int id = atoi(argv[1]), count = atoi(argv[2]), length = argc == 4 ? atoi(argv[3]) : 0;
+  Writer writers[kThreads];
+  for (int t = 0; t < kThreads; ++t) writers[t] = {id * kThreads + t, count, length};
+  GWP_TraceMessages(1);
+  while (getchar() != EOF) {
+  }
+#if LOGWRITER_THREADS
+  HANDLE threads[kThreads];
+  for (int t = 0; t < kThreads; ++t) threads[t] = CreateThread(NULL, 0, Write, &writers[t], 0, NULL);
+  for (int t = 0; t < kThreads; ++t) {
+    if (!threads[t]) return 3;
+    WaitForSingleObject(threads[t], INFINITE);
+    CloseHandle(threads[t]);
+  }
+#else
+  Write(&writers[0]);
+#endif
   return 0;
 }
