@@ -250,6 +250,7 @@ LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     map = known->map;
     defProc = known->defProc;
   } else {
+    if (known) Forget(hwnd);
     char className[256];
     if (GWP_GetClassName(hwnd, className) != 0) return 3;
     if (!Lookup(className, &map, &defProc)) return 3;

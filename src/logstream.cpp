@@ -108,14 +108,15 @@ struct Kept {
   bool open = false;  // under the lock
   std::atomic<bool> there{false};
   std::atomic<bool> looked{false};
-  std::atomic<DWORD> lookedAt{0};  // the tick of the last look
+  std::atomic<DWORD> lookedAt{0};  // the tick's period of the last look
 };
 Kept kept;
 
 void Look(const char* path) {
   AcquireSRWLockExclusive(&kept.lock);
   // Let go first: a platform that keeps a deleted file while it is open
-  // (Wine) lets it go once no one holds it, and then it is not found again.
+  // (Wine, which tells its holders nothing) lets it go once no one holds it,
+  // and then it is not found again.
   if (kept.open) FileClose(kept.file);
   kept.open = LOG_Exists(path) && FileOpen(path, &kept.file);
   kept.there.store(kept.open, std::memory_order_release);
@@ -143,11 +144,15 @@ LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path) {
 }
 
 LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path) {
-  const DWORD now = GetTickCount();
+  // Looks come at the first record of each period of the machine's tick, so
+  // that the processes tracing at once let go of the log at about the same
+  // moment: a platform that keeps a deleted file while anyone holds it open
+  // (Wine) can then let it go. One thread looks; the others go on with what
+  // the last look found.
+  const DWORD period = GetTickCount() / LOG_TRACE_LOOK_MS;
   DWORD last = kept.lookedAt.load(std::memory_order_relaxed);
-  // One thread looks; the others go on with what the last look found.
-  if (!kept.looked.load(std::memory_order_acquire) || now - last >= LOG_TRACE_LOOK_MS) {
-    if (kept.lookedAt.compare_exchange_strong(last, now) || !kept.looked.load(std::memory_order_acquire)) {
+  if (!kept.looked.load(std::memory_order_acquire) || period != last) {
+    if (kept.lookedAt.compare_exchange_strong(last, period) || !kept.looked.load(std::memory_order_acquire)) {
       Look(path);
       kept.looked.store(true, std::memory_order_release);
     }
