@@ -15,6 +15,7 @@
 static bool FileOpen(const char* path, intptr_t* file);
 static void FileAppend(intptr_t file, const char* text, size_t n);
 static void FileClose(intptr_t file);
+static void KeepWatch(void);
 
 namespace {
 
@@ -112,15 +113,27 @@ struct Kept {
 };
 Kept kept;
 
-void Look(const char* path) {
+// `again`: the log was let go of between looks (below), and is opened
+// again unless another thread has done so meanwhile.
+void Look(const char* path, bool again = false) {
   AcquireSRWLockExclusive(&kept.lock);
-  // Let go first: a platform that keeps a deleted file while it is open
-  // (Wine, which tells its holders nothing) lets it go once no one holds it,
-  // and then it is not found again.
-  if (kept.open) FileClose(kept.file);
-  kept.open = LOG_Exists(path) && FileOpen(path, &kept.file);
-  kept.there.store(kept.open, std::memory_order_release);
+  if (!(again && kept.open)) {
+    // Let go first: a platform that keeps a deleted file while it is open
+    // (Wine, which tells its holders nothing) lets it go once no one holds
+    // it, and then it is not found again.
+    if (kept.open) FileClose(kept.file);
+    kept.open = LOG_Exists(path) && FileOpen(path, &kept.file);
+    kept.there.store(kept.open, std::memory_order_release);
+    if (kept.open) KeepWatch();
+  }
   ReleaseSRWLockExclusive(&kept.lock);
+}
+
+// Closes the kept log, as a look does first, and leaves the looking to the
+// next record; the caller holds the lock exclusively.
+void LetGo(void) {
+  if (kept.open) FileClose(kept.file);
+  kept.open = false;
 }
 
 }  // namespace
@@ -157,11 +170,15 @@ LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path) {
       kept.looked.store(true, std::memory_order_release);
     }
   }
-  if (!kept.there.load(std::memory_order_acquire)) return NULL;
-  AcquireSRWLockShared(&kept.lock);
-  if (!kept.open) {
+  // The log may have been let go of meanwhile (LetGo): then it is opened
+  // again, once.
+  for (bool again = false;; again = true) {
+    if (!kept.there.load(std::memory_order_acquire)) return NULL;
+    AcquireSRWLockShared(&kept.lock);
+    if (kept.open) break;
     ReleaseSRWLockShared(&kept.lock);
-    return NULL;
+    if (again) return NULL;
+    Look(path, true);
   }
   Reset(record, kKept);
   record->file = kept.file;
@@ -170,8 +187,7 @@ LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path) {
 
 void LOG_EndTrace(void) {
   AcquireSRWLockExclusive(&kept.lock);
-  if (kept.open) FileClose(kept.file);
-  kept.open = false;
+  LetGo();
   kept.there.store(false, std::memory_order_relaxed);
   kept.looked.store(false, std::memory_order_release);
   ReleaseSRWLockExclusive(&kept.lock);
@@ -325,6 +341,55 @@ static void FileAppend(intptr_t file, const char* text, size_t n) {
 
 static void FileClose(intptr_t file) { CloseHandle((HANDLE)file); }
 
+// Wine keeps a deleted file while anyone holds it open, and tells the holders
+// nothing: processes that keep the log open must let go of it now and then,
+// all at once, for a deletion to take, and a process at rest must not hold
+// it. So while the log is kept, a thread of the library lets go of it at
+// each multiple of kLetGoMs of the machine's tick (one clock for every
+// process), and the records of that moment wait kHoldMs before the log is
+// looked for again. It sleeps while the log is not kept.
+namespace {
+
+enum { kLetGoMs = 64, kHoldMs = 3 };
+HANDLE kept_wake;                 // set when the log is kept again
+std::atomic<bool> watcherAsleep;  // waiting for that
+std::atomic<int> watcher;         // 0 none, 1 starting, 2 running
+
+DWORD WINAPI Watch(void*) {
+  for (;;) {
+    // Asleep before looking, so that a log kept meanwhile wakes it.
+    watcherAsleep = true;
+    AcquireSRWLockShared(&kept.lock);
+    const bool open = kept.open;
+    ReleaseSRWLockShared(&kept.lock);
+    if (!open) WaitForSingleObject(kept_wake, INFINITE);
+    watcherAsleep = false;
+    if (!open) continue;
+    Sleep(kLetGoMs - GetTickCount() % kLetGoMs);
+    AcquireSRWLockExclusive(&kept.lock);
+    LetGo();
+    Sleep(kHoldMs);
+    ReleaseSRWLockExclusive(&kept.lock);
+  }
+}
+
+}  // namespace
+
+// Under the kept log's lock, when it has been opened.
+static void KeepWatch(void) {
+  int none = 0;
+  if (watcher.compare_exchange_strong(none, 1)) {
+    DWORD lastError = GetLastError();
+    kept_wake = CreateEventA(NULL, FALSE, FALSE, NULL);
+    HANDLE thread = kept_wake ? CreateThread(NULL, 0, Watch, NULL, 0, NULL) : NULL;
+    if (thread) CloseHandle(thread);
+    SetLastError(lastError);
+    watcher = 2;
+  } else if (watcher == 2 && watcherAsleep) {
+    SetEvent(kept_wake);
+  }
+}
+
 #else
 
 // glibc: a descriptor opened without O_CREAT. O_APPEND makes each write land
@@ -349,5 +414,8 @@ static void FileAppend(intptr_t file, const char* text, size_t n) {
 }
 
 static void FileClose(intptr_t file) { close((int)file); }
+
+// A deleted file is gone at once here: nothing needs letting go of.
+static void KeepWatch(void) {}
 
 #endif

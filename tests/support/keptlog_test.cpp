@@ -49,6 +49,8 @@ void NextLook() {
 #endif
 }
 
+void DeleteTheLog() { remove(testkit::kLogPath); }
+
 class KeptLogTest : public testkit::LogTest {
  protected:
   void SetUp() override {
@@ -124,6 +126,20 @@ TEST_F(KeptLogTest, ADeletedLogGetsNoRecordAfterTheNextLookAndANewOneGetsThem) {
 #endif
     sandbox.RemoveLog();
   }
+}
+
+// A thread that routes nothing more holds the log no longer than a moment,
+// so that a deletion takes while the program waits for its next message.
+TEST_F(KeptLogTest, AProgramAtRestLetsADeletedLogGo) {
+  sandbox.EnableLog();
+  Route(1);
+  DeleteTheLog();
+  bool gone = !sandbox.LogExists();
+  for (int i = 0; i < 50 && !gone; ++i) {
+    Sleep(10);  // under Wine: the library's thread lets go at its moment
+    gone = !sandbox.LogExists();
+  }
+  EXPECT_TRUE(gone);
 }
 
 #ifndef _WIN32
