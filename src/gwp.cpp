@@ -110,9 +110,19 @@ static void Forget(HWND hwnd) {
 
 // The message record goes out before the handler runs, so a handler that
 // crashes or never returns still leaves it in the log. A message whose
-// record was not written (no log at that moment) writes no result either.
+// record was not written (no log at that moment) writes no result either,
+// and does not count in the depth of what it leads to: the depth counts the
+// traced messages around a record, as the log shows them.
+static LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map, WNDPROC defProc) {
+  WNDPROC handler = MSGMAP_Find(msg, map);
+  if (!handler) handler = defProc;
+  if (!handler) return 0;
+  return handler(hwnd, msg, wParam, lParam);
+}
+
 static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
                              WNDPROC defProc) {
+  if (!LOG_TraceLogThere()) return Dispatch(hwnd, msg, wParam, lParam, map, defProc);
   DWORD lastError = GetLastError();
   const DWORD slot = SlotOf(depthSlot);
   const int depth = (int)(intptr_t)TlsGetValue(slot);
@@ -121,29 +131,27 @@ static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
   WNDPROC handler = MSGMAP_Find(msg, map);
   const char* answer = handler ? "map" : defProc ? "default" : "none";
   if (!handler) handler = defProc;
+  if (!traced) return handler ? handler(hwnd, msg, wParam, lParam) : 0;
   LRESULT result = 0;
   unsigned long long elapsed = 0;
   if (handler) {
     // Raised for the default procedure too: what it sends is nested.
     TlsSetValue(slot, (void*)(intptr_t)(depth + 1));
-    const unsigned long long start = traced ? LOG_Microseconds() : 0;
+    const unsigned long long start = LOG_Microseconds();
     result = handler(hwnd, msg, wParam, lParam);
-    if (traced) elapsed = LOG_Microseconds() - start;
+    elapsed = LOG_Microseconds() - start;
     lastError = GetLastError();
     TlsSetValue(slot, (void*)(intptr_t)depth);
     SetLastError(lastError);
   }
-  if (traced) LOG_RoutedResult(SOURCE_PATH, __LINE__, depth, hwnd, msg, answer, result, elapsed);
+  LOG_RoutedResult(SOURCE_PATH, __LINE__, depth, hwnd, msg, answer, result, elapsed);
   return result;
 }
 
 LRESULT GWP_Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
                      WNDPROC defProc) {
   if (traceMessages.load(std::memory_order_relaxed)) return TraceDispatch(hwnd, msg, wParam, lParam, map, defProc);
-  WNDPROC handler = MSGMAP_Find(msg, map);
-  if (!handler) handler = defProc;
-  if (!handler) return 0;
-  return handler(hwnd, msg, wParam, lParam);
+  return Dispatch(hwnd, msg, wParam, lParam, map, defProc);
 }
 
 int GWP_TraceMessages(int on) {

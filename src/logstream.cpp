@@ -156,7 +156,7 @@ LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path) {
   return NULL;
 }
 
-LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path) {
+int LOG_TraceLooks(const char* path) {
   // Looks come at the first record of each period of the machine's tick, so
   // that the processes tracing at once let go of the log at about the same
   // moment: a platform that keeps a deleted file while anyone holds it open
@@ -170,6 +170,11 @@ LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path) {
       kept.looked.store(true, std::memory_order_release);
     }
   }
+  return kept.there.load(std::memory_order_acquire);
+}
+
+LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path, int look) {
+  if (look) LOG_TraceLooks(path);
   // The log may have been let go of meanwhile (LetGo): then it is opened
   // again, once.
   for (bool again = false;; again = true) {
@@ -193,13 +198,30 @@ void LOG_EndTrace(void) {
   ReleaseSRWLockExclusive(&kept.lock);
 }
 
+namespace {
+
+// The `kept` characters just past the text join it, their line ends made
+// CR LF in room for one more character per line feed; `wanted` were meant.
+void Take(LOG_STREAM* log, size_t kept, size_t wanted, bool starved) {
+  char* text = Text(log) + log->length;
+  size_t lineFeeds = LineFeeds(text, kept);
+  if (lineFeeds > log->room - log->length - kept && !starved) Grow(log, log->length + kept + lineFeeds, kept);
+  text = Text(log) + log->length;
+  if (lineFeeds > log->room - log->length - kept) kept = Fitting(text, kept, log->room - log->length, &lineFeeds);
+  WithCrLf(text, kept, lineFeeds);
+  log->length += kept + lineFeeds;
+  // With no memory for the rest, the record keeps what it has, marked.
+  log->cut = kept < wanted;
+}
+
+}  // namespace
+
 void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values) {
   if (log->cut) return;
   va_list again;
   va_copy(again, values);
   // Formatted where the text ends; a piece that does not fit is formatted
-  // once more, in the room its first pass asked for. Then its line ends are
-  // made CR LF, in room for one more character per line feed.
+  // once more, in the room its first pass asked for.
   size_t left = log->room - log->length;
   int n = vsnprintf(Text(log) + log->length, left + 1, format, values);
   size_t kept = n < 0 ? 0 : (size_t)n;
@@ -211,16 +233,20 @@ void LOG_VPrintf(LOG_STREAM* log, const char* format, va_list values) {
     else
       kept = left;
   }
-  char* text = Text(log) + log->length;
-  size_t lineFeeds = LineFeeds(text, kept);
-  if (lineFeeds > log->room - log->length - kept && !starved) Grow(log, log->length + kept + lineFeeds, kept);
-  text = Text(log) + log->length;
-  if (lineFeeds > log->room - log->length - kept) kept = Fitting(text, kept, log->room - log->length, &lineFeeds);
-  WithCrLf(Text(log) + log->length, kept, lineFeeds);
-  log->length += kept + lineFeeds;
-  // With no memory for the rest, the record keeps what it has, marked.
-  log->cut = n < 0 || kept < (size_t)n;
+  Take(log, kept, n < 0 ? kept + 1 : (size_t)n, starved);
   va_end(again);
+}
+
+void LOG_Write(LOG_STREAM* log, const char* text, size_t n) {
+  if (log->cut) return;
+  const bool starved = n > log->room - log->length && !Grow(log, log->length + n);
+  const size_t kept = starved ? log->room - log->length : n;
+  memcpy(Text(log) + log->length, text, kept);
+  Take(log, kept, n, starved);
+}
+
+void LOG_Reserve(LOG_STREAM* log, size_t n) {
+  if (!log->cut && n > log->room - log->length) Grow(log, log->length + n);
 }
 
 void LOG_Printf(LOG_STREAM* log, const char* format, ...) {

@@ -125,8 +125,15 @@ HLOCAL WINAPI LocalFree(HLOCAL mem) {
   return nullptr;
 }
 
-// The layer's clock, so that virtual time drives both.
-DWORD WINAPI GetTickCount(void) { return (DWORD)host::Now(); }
+// The layer's clock, so that virtual time drives both. In real time the
+// coarse monotonic clock: Windows' tick is coarse too (10 to 16 ms), and a
+// read of it costs next to nothing there, as this one does.
+DWORD WINAPI GetTickCount(void) {
+  if (host::VirtualTime()) return (DWORD)host::Now();
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return (DWORD)((unsigned long long)t.tv_sec * 1000u + (unsigned long long)t.tv_nsec / 1000000u);
+}
 
 // 100 ns ticks, as on current Windows. Real time is the machine's monotonic
 // clock, one for every process; virtual time counts from 0.
