@@ -420,23 +420,27 @@ static void KeepWatch(void) {
 
 // glibc: a descriptor opened without O_CREAT. O_APPEND makes each write land
 // whole at the end of the file. The open does not wait (a FIFO that no one
-// reads is no log); the writes do.
+// reads is no log); the writes do: a write that would have to wait (a full
+// FIFO, a terminal) makes the descriptor a waiting one, and goes on.
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 bool LOG_Exists(const char* path) { return access(path, F_OK) == 0; }
 
 static bool FileOpen(const char* path, intptr_t* file) {
-  int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-  *file = fd;
-  if (fd == -1) return false;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return true;
+  *file = open(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+  return *file != -1;
 }
 
 static void FileAppend(intptr_t file, const char* text, size_t n) {
-  for (ssize_t done; n > 0; text += done, n -= (size_t)done)
-    if ((done = write((int)file, text, n)) <= 0) break;
+  for (ssize_t done; n > 0; text += done, n -= (size_t)done) {
+    done = write((int)file, text, n);
+    if (done == -1 && errno == EAGAIN && fcntl((int)file, F_SETFL, fcntl((int)file, F_GETFL) & ~O_NONBLOCK) == 0)
+      done = 0;
+    else if (done <= 0)
+      break;
+  }
 }
 
 static void FileClose(intptr_t file) { close((int)file); }

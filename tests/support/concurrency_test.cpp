@@ -497,8 +497,8 @@ TEST_F(LogTest, WritersLetGoOfADeletedLogAndTakeToTheNewOne) {
       gone = !sandbox.LogExists();
     }
     EXPECT_TRUE(gone) << d.what << ": the deleted log stayed while the writers held it";
+    const unsigned long long created = LOG_Microseconds();  // before the file is there
     sandbox.EnableLog();
-    const unsigned long long created = LOG_Microseconds();
     EXPECT_EQ(writers.Wait(), std::vector<int>(processes, 0)) << d.what;
 
     std::vector<std::string> broken;
