@@ -9,18 +9,6 @@
 #include "xmalloc.h"
 #include "zerobytes.h"
 
-// Threads that route with one map count its hits side by side: each count is
-// read and written whole (relaxed, no lock), so that a hit of another thread
-// may go uncounted but nothing tears. The compilers' own atomics; elsewhere
-// (MSVC) an aligned UINT is read and written whole anyway.
-static void Hit(UINT* hits) {
-#ifdef __GNUC__
-  __atomic_store_n(hits, __atomic_load_n(hits, __ATOMIC_RELAXED) + 1, __ATOMIC_RELAXED);
-#else
-  ++*hits;
-#endif
-}
-
 MSGMAP* MSGMAP_New(void) {
   MSGMAP* map = (MSGMAP*)xmalloc(sizeof(MSGMAP));
   if (!map) {  // xmalloc ends the process rather than return null
@@ -53,6 +41,18 @@ void MSGMAP_Add(UINT msg, WNDPROC handler, MSGMAP* map) {
     LOG_Printf(log, ")");
     LOG_Close(log);
   }
+}
+
+// Threads that route with one map count its hits side by side: each count is
+// read and written whole (relaxed, no lock), so that a hit of another thread
+// may go uncounted but nothing tears. The compilers' own atomics; elsewhere
+// (MSVC) an aligned UINT is read and written whole anyway.
+static void Hit(UINT* hits) {
+#ifdef __GNUC__
+  __atomic_store_n(hits, __atomic_load_n(hits, __ATOMIC_RELAXED) + 1, __ATOMIC_RELAXED);
+#else
+  ++*hits;
+#endif
 }
 
 WNDPROC MSGMAP_Find(UINT msg, MSGMAP* map) {
