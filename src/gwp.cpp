@@ -10,8 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <atomic>
-
+#include "atomics.h"
 #include "gwpwide.h"
 #include "log.h"
 #include "xmalloc.h"
@@ -24,29 +23,31 @@ static SRWLOCK registryLock = SRWLOCK_INIT;
 static UINT classCount;
 static GWP_CLASS* classes;
 
-static std::atomic<int> traceMessages;
+static volatile LONG traceMessages;
 
 // Thread-local slots, taken once for the process: how many traced routings
 // run on the thread, and the thread's windows with what routes them.
-static std::atomic<DWORD> depthSlot{TLS_OUT_OF_INDEXES};
-static std::atomic<DWORD> windowSlot{TLS_OUT_OF_INDEXES};
+static volatile LONG depthSlot = (LONG)TLS_OUT_OF_INDEXES;
+static volatile LONG windowSlot = (LONG)TLS_OUT_OF_INDEXES;
 
-static DWORD SlotOf(std::atomic<DWORD>& slot) {
-  DWORD index = slot.load(std::memory_order_acquire);
+static DWORD SlotOf(volatile LONG* slot) {
+  DWORD index = (DWORD)ATOMIC_Load(slot);
   if (index != TLS_OUT_OF_INDEXES) return index;
   DWORD lastError = GetLastError();
   DWORD mine = TlsAlloc();
-  DWORD none = TLS_OUT_OF_INDEXES;
-  if (mine != TLS_OUT_OF_INDEXES && !slot.compare_exchange_strong(none, mine)) {
-    TlsFree(mine);
-    mine = none;
+  if (mine != TLS_OUT_OF_INDEXES) {
+    const DWORD before = (DWORD)ATOMIC_CompareExchange(slot, (LONG)mine, (LONG)TLS_OUT_OF_INDEXES);
+    if (before != TLS_OUT_OF_INDEXES) {
+      TlsFree(mine);
+      mine = before;
+    }
   }
   SetLastError(lastError);
   return mine;
 }
 
 // TlsGetValue clears the last error, which belongs to the caller here.
-static void* SlotValue(std::atomic<DWORD>& slot) {
+static void* SlotValue(volatile LONG* slot) {
   DWORD lastError = GetLastError();
   void* value = TlsGetValue(SlotOf(slot));
   SetLastError(lastError);
@@ -73,17 +74,17 @@ static UINT PlaceOf(HWND hwnd) {
 }
 
 static Routed* Known(HWND hwnd) {
-  ThreadWindows* windows = (ThreadWindows*)SlotValue(windowSlot);
+  ThreadWindows* windows = (ThreadWindows*)SlotValue(&windowSlot);
   if (!windows) return NULL;
   Routed* place = &windows->at[PlaceOf(hwnd)];
   return place->hwnd == hwnd ? place : NULL;
 }
 
 static void Remember(HWND hwnd, MSGMAP* map, WNDPROC defProc) {
-  ThreadWindows* windows = (ThreadWindows*)SlotValue(windowSlot);
+  ThreadWindows* windows = (ThreadWindows*)SlotValue(&windowSlot);
   if (!windows) {
     windows = (ThreadWindows*)calloc(1, sizeof(ThreadWindows));
-    if (!windows || !TlsSetValue(SlotOf(windowSlot), windows)) {
+    if (!windows || !TlsSetValue(SlotOf(&windowSlot), windows)) {
       free(windows);
       return;  // routed all the same, found again at the next message
     }
@@ -98,13 +99,13 @@ static void Remember(HWND hwnd, MSGMAP* map, WNDPROC defProc) {
 // The window's last message: its handle may name another window later. The
 // table goes with the thread's last window.
 static void Forget(HWND hwnd) {
-  ThreadWindows* windows = (ThreadWindows*)SlotValue(windowSlot);
+  ThreadWindows* windows = (ThreadWindows*)SlotValue(&windowSlot);
   if (!windows) return;
   Routed* place = &windows->at[PlaceOf(hwnd)];
   if (place->hwnd != hwnd) return;
   place->hwnd = NULL;
   if (--windows->count > 0) return;
-  TlsSetValue(SlotOf(windowSlot), NULL);
+  TlsSetValue(SlotOf(&windowSlot), NULL);
   free(windows);
 }
 
@@ -124,7 +125,7 @@ static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
                              WNDPROC defProc) {
   if (!LOG_TraceLogThere()) return Dispatch(hwnd, msg, wParam, lParam, map, defProc);
   DWORD lastError = GetLastError();
-  const DWORD slot = SlotOf(depthSlot);
+  const DWORD slot = SlotOf(&depthSlot);
   const int depth = (int)(intptr_t)TlsGetValue(slot);
   SetLastError(lastError);
   const int traced = LOG_RoutedMessage(SOURCE_PATH, __LINE__, depth, hwnd, msg, wParam, lParam);
@@ -150,28 +151,27 @@ static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
 
 LRESULT GWP_Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
                      WNDPROC defProc) {
-  if (traceMessages.load(std::memory_order_relaxed)) return TraceDispatch(hwnd, msg, wParam, lParam, map, defProc);
+  if (ATOMIC_Load(&traceMessages)) return TraceDispatch(hwnd, msg, wParam, lParam, map, defProc);
   return Dispatch(hwnd, msg, wParam, lParam, map, defProc);
 }
 
 int GWP_TraceMessages(int on) {
   // Turned on or off, the log is looked for afresh at the next record.
   LOG_EndTraceRecords();
-  return traceMessages.exchange(on != 0);
+  return ATOMIC_Exchange(&traceMessages, on != 0);
 }
 
 // Registrations one at a time; a section may be entered again by the thread
 // that holds it (a handler run while a report's box is up may register).
 static CRITICAL_SECTION registration;
-static std::atomic<int> registrationReady;  // 0, 1 being made, 2 made
+static volatile LONG registrationReady;  // 0, 1 being made, 2 made
 
 static void EnterRegistration(void) {
-  int state = 0;
-  if (registrationReady.compare_exchange_strong(state, 1)) {
+  if (ATOMIC_CompareExchange(&registrationReady, 1, 0) == 0) {
     InitializeCriticalSection(&registration);
-    registrationReady.store(2, std::memory_order_release);
+    ATOMIC_Store(&registrationReady, 2);
   }
-  while (registrationReady.load(std::memory_order_acquire) != 2) Sleep(0);
+  while (ATOMIC_Load(&registrationReady) != 2) Sleep(0);
   EnterCriticalSection(&registration);
 }
 

@@ -9,8 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <atomic>
-
+#include "atomics.h"
 #include "logstream.h"
 #include "msgnames.h"
 
@@ -223,14 +222,21 @@ int LOG_TraceLogThere(void) {
 }
 
 unsigned long long LOG_Microseconds(void) {
-  // The frequency never changes while the machine runs.
-  static std::atomic<long long> frequency{0};
-  long long perSecond = frequency.load(std::memory_order_relaxed);
-  if (!perSecond) {
+  // The frequency never changes while the machine runs: the first thread
+  // to ask keeps it (state 0, 1 being kept, 2 kept).
+  static volatile LONG state;
+  static long long frequency;
+  long long perSecond;
+  if (ATOMIC_Load(&state) == 2) {
+    perSecond = frequency;
+  } else {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     perSecond = f.QuadPart > 0 ? f.QuadPart : 1;
-    frequency.store(perSecond, std::memory_order_relaxed);
+    if (ATOMIC_CompareExchange(&state, 1, 0) == 0) {
+      frequency = perSecond;
+      ATOMIC_Store(&state, 2);
+    }
   }
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);

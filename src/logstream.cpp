@@ -6,11 +6,11 @@
 // apart: how the log file is looked for, opened, appended to and closed.
 #include "logstream.h"
 
+#include "atomics.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include <atomic>
 
 static bool FileOpen(const char* path, intptr_t* file);
 static void FileAppend(intptr_t file, const char* text, size_t n);
@@ -24,7 +24,7 @@ enum Owner { kCaller, kHeap, kSpare, kKept };
 // For a stream of its own when the heap has no room for one: the report
 // that memory has run out must still reach the log.
 LOG_STREAM spare;
-std::atomic<bool> spareTaken;
+volatile LONG spareTaken;
 
 char* Text(LOG_STREAM* log) { return log->heap ? log->heap : log->own; }
 
@@ -106,10 +106,10 @@ void Reset(LOG_STREAM* log, int owner) {
 struct Kept {
   SRWLOCK lock = SRWLOCK_INIT;
   intptr_t file = 0;  // under the lock
-  bool open = false;  // under the lock
-  std::atomic<bool> there{false};
-  std::atomic<bool> looked{false};
-  std::atomic<DWORD> lookedAt{0};  // the tick's period of the last look
+  bool held = false;  // under the lock
+  volatile LONG there = 0;
+  volatile LONG looked = 0;
+  volatile LONG lookedAt = 0;  // the tick's period of the last look
 };
 Kept kept;
 
@@ -117,14 +117,14 @@ Kept kept;
 // again unless another thread has done so meanwhile.
 void Look(const char* path, bool again = false) {
   AcquireSRWLockExclusive(&kept.lock);
-  if (!(again && kept.open)) {
+  if (!(again && kept.held)) {
     // Let go first: a platform that keeps a deleted file while it is open
     // (Wine, which tells its holders nothing) lets it go once no one holds
     // it, and then it is not found again.
-    if (kept.open) FileClose(kept.file);
-    kept.open = LOG_Exists(path) && FileOpen(path, &kept.file);
-    kept.there.store(kept.open, std::memory_order_release);
-    if (kept.open) KeepWatch();
+    if (kept.held) FileClose(kept.file);
+    kept.held = LOG_Exists(path) && FileOpen(path, &kept.file);
+    ATOMIC_Store(&kept.there, kept.held);
+    if (kept.held) KeepWatch();
   }
   ReleaseSRWLockExclusive(&kept.lock);
 }
@@ -132,8 +132,8 @@ void Look(const char* path, bool again = false) {
 // Closes the kept log, as a look does first, and leaves the looking to the
 // next record; the caller holds the lock exclusively.
 void LetGo(void) {
-  if (kept.open) FileClose(kept.file);
-  kept.open = false;
+  if (kept.held) FileClose(kept.file);
+  kept.held = false;
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path) {
   if (!log) {
     owner = kHeap;
     log = (LOG_STREAM*)malloc(sizeof(LOG_STREAM));
-    if (!log && !spareTaken.exchange(true)) {
+    if (!log && !ATOMIC_Exchange(&spareTaken, 1)) {
       owner = kSpare;
       log = &spare;
     }
@@ -152,7 +152,7 @@ LOG_STREAM* LOG_OpenStream(LOG_STREAM* log, const char* path) {
   Reset(log, owner);
   if (FileOpen(path, &log->file)) return log;
   if (owner == kHeap) free(log);
-  if (owner == kSpare) spareTaken = false;
+  if (owner == kSpare) ATOMIC_Store(&spareTaken, 0);
   return NULL;
 }
 
@@ -163,14 +163,14 @@ int LOG_TraceLooks(const char* path) {
   // (Wine) can then let it go. One thread looks; the others go on with what
   // the last look found.
   const DWORD period = GetTickCount() / LOG_TRACE_LOOK_MS;
-  DWORD last = kept.lookedAt.load(std::memory_order_relaxed);
-  if (!kept.looked.load(std::memory_order_acquire) || period != last) {
-    if (kept.lookedAt.compare_exchange_strong(last, period) || !kept.looked.load(std::memory_order_acquire)) {
+  const LONG last = ATOMIC_Load(&kept.lookedAt);
+  if (!ATOMIC_Load(&kept.looked) || (LONG)period != last) {
+    if (ATOMIC_CompareExchange(&kept.lookedAt, (LONG)period, last) == last || !ATOMIC_Load(&kept.looked)) {
       Look(path);
-      kept.looked.store(true, std::memory_order_release);
+      ATOMIC_Store(&kept.looked, 1);
     }
   }
-  return kept.there.load(std::memory_order_acquire);
+  return ATOMIC_Load(&kept.there);
 }
 
 LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path, int look) {
@@ -178,9 +178,9 @@ LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path, int look) {
   // The log may have been let go of meanwhile (LetGo): then it is opened
   // again, once.
   for (bool again = false;; again = true) {
-    if (!kept.there.load(std::memory_order_acquire)) return NULL;
+    if (!ATOMIC_Load(&kept.there)) return NULL;
     AcquireSRWLockShared(&kept.lock);
-    if (kept.open) break;
+    if (kept.held) break;
     ReleaseSRWLockShared(&kept.lock);
     if (again) return NULL;
     Look(path, true);
@@ -193,8 +193,8 @@ LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path, int look) {
 void LOG_EndTrace(void) {
   AcquireSRWLockExclusive(&kept.lock);
   LetGo();
-  kept.there.store(false, std::memory_order_relaxed);
-  kept.looked.store(false, std::memory_order_release);
+  ATOMIC_Store(&kept.there, 0);
+  ATOMIC_Store(&kept.looked, 0);
   ReleaseSRWLockExclusive(&kept.lock);
 }
 
@@ -275,7 +275,7 @@ void LOG_Close(LOG_STREAM* log) {
     FileClose(log->file);
   free(log->heap);
   if (owner == kHeap) free(log);
-  if (owner == kSpare) spareTaken = false;
+  if (owner == kSpare) ATOMIC_Store(&spareTaken, 0);
 }
 
 #ifdef _WIN32
@@ -305,19 +305,18 @@ const char kLockName[] = "Local\\win32support C:/temp/log.txt";
 
 // Mapped once for the process; null when the section cannot be had.
 volatile LONG* SharedLock() {
-  static std::atomic<int> state{0};  // 0 not yet, 1 being made, 2 made
+  static volatile LONG state;  // 0 not yet, 1 being made, 2 made
   static volatile LONG* word;
-  if (state.load(std::memory_order_acquire) == 2) return word;
-  int expected = 0;
-  if (state.compare_exchange_strong(expected, 1)) {
+  if (ATOMIC_Load(&state) == 2) return word;
+  if (ATOMIC_CompareExchange(&state, 1, 0) == 0) {
     DWORD lastError = GetLastError();
     HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 4096, kLockName);
     if (section) word = (volatile LONG*)MapViewOfFile(section, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(LONG));
     SetLastError(lastError);
-    state.store(2, std::memory_order_release);
+    ATOMIC_Store(&state, 2);
     return word;
   }
-  while (state.load(std::memory_order_acquire) != 2) SwitchToThread();
+  while (ATOMIC_Load(&state) != 2) SwitchToThread();
   return word;
 }
 
@@ -336,10 +335,7 @@ void Lock(volatile LONG* word) {
     const LONG holder = InterlockedCompareExchange(word, me, 0);
     if (holder == 0) return;
     if (tries % 4096 == 0 && Gone(holder) && InterlockedCompareExchange(word, me, holder) == holder) return;
-    if (tries < 64)
-      YieldProcessor();
-    else
-      SwitchToThread();
+    if (tries >= 64) SwitchToThread();  // the holder is not running: let it
   }
 }
 
@@ -378,19 +374,19 @@ namespace {
 
 enum { kLetGoMs = 64, kHoldMs = 3 };
 HANDLE kept_wake;                 // set when the log is kept again
-std::atomic<bool> watcherAsleep;  // waiting for that
-std::atomic<int> watcher;         // 0 none, 1 starting, 2 running
+volatile LONG watcherAsleep;  // waiting for that
+volatile LONG watcher;        // 0 none, 1 starting, 2 running
 
 DWORD WINAPI Watch(void*) {
   for (;;) {
     // Asleep before looking, so that a log kept meanwhile wakes it.
-    watcherAsleep = true;
+    ATOMIC_Store(&watcherAsleep, 1);
     AcquireSRWLockShared(&kept.lock);
-    const bool open = kept.open;
+    const bool held = kept.held;
     ReleaseSRWLockShared(&kept.lock);
-    if (!open) WaitForSingleObject(kept_wake, INFINITE);
-    watcherAsleep = false;
-    if (!open) continue;
+    if (!held) WaitForSingleObject(kept_wake, INFINITE);
+    ATOMIC_Store(&watcherAsleep, 0);
+    if (!held) continue;
     Sleep(kLetGoMs - GetTickCount() % kLetGoMs);
     AcquireSRWLockExclusive(&kept.lock);
     LetGo();
@@ -403,15 +399,14 @@ DWORD WINAPI Watch(void*) {
 
 // Under the kept log's lock, when it has been opened.
 static void KeepWatch(void) {
-  int none = 0;
-  if (watcher.compare_exchange_strong(none, 1)) {
+  if (ATOMIC_CompareExchange(&watcher, 1, 0) == 0) {
     DWORD lastError = GetLastError();
     kept_wake = CreateEventA(NULL, FALSE, FALSE, NULL);
     HANDLE thread = kept_wake ? CreateThread(NULL, 0, Watch, NULL, 0, NULL) : NULL;
     if (thread) CloseHandle(thread);
     SetLastError(lastError);
-    watcher = 2;
-  } else if (watcher == 2 && watcherAsleep) {
+    ATOMIC_Store(&watcher, 2);
+  } else if (ATOMIC_Load(&watcher) == 2 && ATOMIC_Load(&watcherAsleep)) {
     SetEvent(kept_wake);
   }
 }
