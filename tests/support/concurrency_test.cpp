@@ -464,23 +464,10 @@ std::vector<Stamped> Stamps(const std::string& log, std::vector<std::string>* br
 // deleted and, later, created again: no record stamped after the next look
 // reaches the deleted file, whole records reach the new one from that look
 // on, from every writer, and the deleted file is let go of.
-struct LogDeleter {
-  const char* what;
-  void (*remove)();
-};
-const LogDeleter kLogDeleters[] = {
-    {"remove(), as tracelog off does", [] { remove(testkit::kLogPath); }},
-#ifdef _WIN32
-    {"DeleteFileA", [] { DeleteFileA(testkit::kLogPath); }},
-#else
-    {"unlink, as rm does", [] { unlink(testkit::kLogPath); }},
-#endif
-};
-
 TEST_F(LogTest, WritersLetGoOfADeletedLogAndTakeToTheNewOne) {
   const int processes = 8;
   const unsigned long long kLookSlack = 50000;  // µs: a look every few ms, on a loaded machine
-  for (const LogDeleter& d : kLogDeleters) {
+  for (const logcheck::Deleter& d : logcheck::kDeleters) {
     sandbox.EnableLog();
     Writers writers("for 1500");
     for (int id = 0; id < processes; ++id) writers.Start(id);

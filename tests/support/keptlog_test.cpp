@@ -80,23 +80,8 @@ TEST_F(KeptLogTest, ALogCreatedMeanwhileGetsTheRecordsFromTheNextLookOn) {
   EXPECT_EQ(Routed(sandbox.Log(), 3), 2) << logcheck::Visible(sandbox.Log());
 }
 
-// The ways a log is deleted: as tracelog off does (the C run-time's
-// remove), and the platform's own (DeleteFileA; rm on the host).
-struct Deleter {
-  const char* what;
-  void (*remove)();
-};
-const Deleter kDeleters[] = {
-    {"remove(), as tracelog off does", [] { remove(testkit::kLogPath); }},
-#ifdef _WIN32
-    {"DeleteFileA", [] { DeleteFileA(testkit::kLogPath); }},
-#else
-    {"unlink, as rm does", [] { unlink(testkit::kLogPath); }},
-#endif
-};
-
 TEST_F(KeptLogTest, ADeletedLogGetsNoRecordAfterTheNextLookAndANewOneGetsThem) {
-  for (const Deleter& d : kDeleters) {
+  for (const logcheck::Deleter& d : logcheck::kDeleters) {
     GWP_TraceMessages(1);
     sandbox.EnableLog();
     Route(1);

@@ -125,6 +125,15 @@ std::string Hex(uintptr_t value) {
   return out;
 }
 
+const Deleter kDeleters[2] = {
+    {"remove(), as tracelog off does", [] { remove(kLogPath); }},
+#ifdef _WIN32
+    {"DeleteFileA", [] { DeleteFileA(kLogPath); }},
+#else
+    {"unlink, as rm does", [] { unlink(kLogPath); }},
+#endif
+};
+
 std::string Writer() { return " " + std::to_string(GetCurrentProcessId()) + " " + std::to_string(GetCurrentThreadId()); }
 std::string MessageEnd(const char* how) { return Writer() + " % " + how + ")"; }
 std::string ResultEnd() { return " %" + Writer() + ")"; }

@@ -45,6 +45,14 @@ std::string SystemText(DWORD code);
 // the one of a system text's own "\r\n".
 std::string InFile(const std::string& text);
 
+// The ways a log is deleted: as tracelog off does (the C run-time's remove),
+// and the platform's own (DeleteFileA; unlink, as rm does, on the host).
+struct Deleter {
+  const char* what;
+  void (*remove)();
+};
+extern const Deleter kDeleters[2];
+
 // A directory where the log file would be, and its removal.
 void MakeLogDirectory();
 void RemoveLogDirectory();
