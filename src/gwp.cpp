@@ -109,11 +109,6 @@ static void Forget(HWND hwnd) {
   free(windows);
 }
 
-// The message record goes out before the handler runs, so a handler that
-// crashes or never returns still leaves it in the log. A message whose
-// record was not written (no log at that moment) writes no result either,
-// and does not count in the depth of what it leads to: the depth counts the
-// traced messages around a record, as the log shows them.
 static LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map, WNDPROC defProc) {
   WNDPROC handler = MSGMAP_Find(msg, map);
   if (!handler) handler = defProc;
@@ -121,6 +116,11 @@ static LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMA
   return handler(hwnd, msg, wParam, lParam);
 }
 
+// The message record goes out before the handler runs, so a handler that
+// crashes or never returns still leaves it in the log. A message whose
+// record was not written (no log at that moment) writes no result either,
+// and does not count in the depth of what it leads to: the depth counts the
+// traced messages around a record, as the log shows them.
 static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
                              WNDPROC defProc) {
   if (!LOG_TraceLogThere()) return Dispatch(hwnd, msg, wParam, lParam, map, defProc);
@@ -208,15 +208,14 @@ int GWP_AddClass(const char* className, MSGMAP* map, WNDPROC defProc, ATOM (*reg
 
   ATOM atom = registerClass(description);
   DWORD lastError = GetLastError();
-  GWP_CLASS* old = grown;
-  if (atom) {
-    qsort(grown, count, sizeof(GWP_CLASS), GWP_CompareClass);
-    AcquireSRWLockExclusive(&registryLock);
-    old = classes;
-    classes = grown;
-    classCount = count;
-    ReleaseSRWLockExclusive(&registryLock);
-  }
+  // A refused entry stays past the end of the array, uncounted, as the
+  // array held it when the class was refused.
+  if (atom) qsort(grown, count, sizeof(GWP_CLASS), GWP_CompareClass);
+  AcquireSRWLockExclusive(&registryLock);
+  GWP_CLASS* old = classes;
+  classes = grown;
+  if (atom) classCount = count;
+  ReleaseSRWLockExclusive(&registryLock);
   free(old);
   LeaveCriticalSection(&registration);
   if (atom == 0) {

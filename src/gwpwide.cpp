@@ -27,7 +27,7 @@ int GWP_RegisterClassW(const struct tagWNDCLASSW* description, MSGMAP* map, WNDP
   char* name = (char*)xmalloc(size);
   WideCharToMultiByte(CP_ACP, 0, wide->lpszClassName, -1, name, size, NULL, NULL);
   SetLastError(lastError);
-  int atom = GWP_AddClass(name, map, defProc, RegisterWide, description);
-  if (!atom) xrelease(name);  // no entry refers to it
-  return atom;
+  // Kept also when the class is refused: the refused entry, uncounted past
+  // the registry's end, refers to it as a refused ANSI entry does to its name.
+  return GWP_AddClass(name, map, defProc, RegisterWide, description);
 }

@@ -214,12 +214,7 @@ static LOG_STREAM* OpenTraceRecord(LOG_STREAM* record, int look) {
 
 void LOG_EndTraceRecords(void) { LOG_EndTrace(); }
 
-int LOG_TraceLogThere(void) {
-  DWORD lastError = GetLastError();
-  const int there = LOG_TraceLooks(logPath);
-  SetLastError(lastError);
-  return there;
-}
+int LOG_TraceLogThere(void) { return LOG_TraceLooks(logPath); }
 
 unsigned long long LOG_Microseconds(void) {
   // The frequency never changes while the machine runs: the first thread

@@ -111,29 +111,31 @@ struct Kept {
   volatile LONG looked = 0;
   volatile LONG lookedAt = 0;  // the tick's period of the last look
 };
-Kept kept;
+Kept traceLog;
 
 // `again`: the log was let go of between looks (below), and is opened
 // again unless another thread has done so meanwhile.
 void Look(const char* path, bool again = false) {
-  AcquireSRWLockExclusive(&kept.lock);
-  if (!(again && kept.held)) {
+  DWORD lastError = GetLastError();  // a record's caller may be between a failed call and its report
+  AcquireSRWLockExclusive(&traceLog.lock);
+  if (!(again && traceLog.held)) {
     // Let go first: a platform that keeps a deleted file while it is open
     // (Wine, which tells its holders nothing) lets it go once no one holds
     // it, and then it is not found again.
-    if (kept.held) FileClose(kept.file);
-    kept.held = LOG_Exists(path) && FileOpen(path, &kept.file);
-    ATOMIC_Store(&kept.there, kept.held);
-    if (kept.held) KeepWatch();
+    if (traceLog.held) FileClose(traceLog.file);
+    traceLog.held = LOG_Exists(path) && FileOpen(path, &traceLog.file);
+    ATOMIC_Store(&traceLog.there, traceLog.held);
+    if (traceLog.held) KeepWatch();
   }
-  ReleaseSRWLockExclusive(&kept.lock);
+  ReleaseSRWLockExclusive(&traceLog.lock);
+  SetLastError(lastError);
 }
 
 // Closes the kept log, as a look does first, and leaves the looking to the
 // next record; the caller holds the lock exclusively.
 void LetGo(void) {
-  if (kept.held) FileClose(kept.file);
-  kept.held = false;
+  if (traceLog.held) FileClose(traceLog.file);
+  traceLog.held = false;
 }
 
 }  // namespace
@@ -163,14 +165,14 @@ int LOG_TraceLooks(const char* path) {
   // (Wine) can then let it go. One thread looks; the others go on with what
   // the last look found.
   const DWORD period = GetTickCount() / LOG_TRACE_LOOK_MS;
-  const LONG last = ATOMIC_Load(&kept.lookedAt);
-  if (!ATOMIC_Load(&kept.looked) || (LONG)period != last) {
-    if (ATOMIC_CompareExchange(&kept.lookedAt, (LONG)period, last) == last || !ATOMIC_Load(&kept.looked)) {
+  const LONG last = ATOMIC_Load(&traceLog.lookedAt);
+  if (!ATOMIC_Load(&traceLog.looked) || (LONG)period != last) {
+    if (ATOMIC_CompareExchange(&traceLog.lookedAt, (LONG)period, last) == last || !ATOMIC_Load(&traceLog.looked)) {
       Look(path);
-      ATOMIC_Store(&kept.looked, 1);
+      ATOMIC_Store(&traceLog.looked, 1);
     }
   }
-  return ATOMIC_Load(&kept.there);
+  return ATOMIC_Load(&traceLog.there);
 }
 
 LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path, int look) {
@@ -178,24 +180,24 @@ LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path, int look) {
   // The log may have been let go of meanwhile (LetGo): then it is opened
   // again, once.
   for (bool again = false;; again = true) {
-    if (!ATOMIC_Load(&kept.there)) return NULL;
-    AcquireSRWLockShared(&kept.lock);
-    if (kept.held) break;
-    ReleaseSRWLockShared(&kept.lock);
+    if (!ATOMIC_Load(&traceLog.there)) return NULL;
+    AcquireSRWLockShared(&traceLog.lock);
+    if (traceLog.held) break;
+    ReleaseSRWLockShared(&traceLog.lock);
     if (again) return NULL;
     Look(path, true);
   }
   Reset(record, kKept);
-  record->file = kept.file;
+  record->file = traceLog.file;
   return record;
 }
 
 void LOG_EndTrace(void) {
-  AcquireSRWLockExclusive(&kept.lock);
+  AcquireSRWLockExclusive(&traceLog.lock);
   LetGo();
-  ATOMIC_Store(&kept.there, 0);
-  ATOMIC_Store(&kept.looked, 0);
-  ReleaseSRWLockExclusive(&kept.lock);
+  ATOMIC_Store(&traceLog.there, 0);
+  ATOMIC_Store(&traceLog.looked, 0);
+  ReleaseSRWLockExclusive(&traceLog.lock);
 }
 
 namespace {
@@ -270,7 +272,7 @@ void LOG_Close(LOG_STREAM* log) {
   LOG_Flush(log);
   const int owner = log->owner;
   if (owner == kKept)
-    ReleaseSRWLockShared(&kept.lock);
+    ReleaseSRWLockShared(&traceLog.lock);
   else
     FileClose(log->file);
   free(log->heap);
@@ -369,7 +371,7 @@ static void FileClose(intptr_t file) { CloseHandle((HANDLE)file); }
 // it. So while the log is kept, a thread of the library lets go of it at
 // each multiple of kLetGoMs of the machine's tick (one clock for every
 // process), and the records of that moment wait kHoldMs before the log is
-// looked for again. It sleeps while the log is not kept.
+// looked for again. It sleeps while the log is not traceLog.
 namespace {
 
 enum { kLetGoMs = 64, kHoldMs = 3 };
@@ -381,17 +383,17 @@ DWORD WINAPI Watch(void*) {
   for (;;) {
     // Asleep before looking, so that a log kept meanwhile wakes it.
     ATOMIC_Store(&watcherAsleep, 1);
-    AcquireSRWLockShared(&kept.lock);
-    const bool held = kept.held;
-    ReleaseSRWLockShared(&kept.lock);
+    AcquireSRWLockShared(&traceLog.lock);
+    const bool held = traceLog.held;
+    ReleaseSRWLockShared(&traceLog.lock);
     if (!held) WaitForSingleObject(kept_wake, INFINITE);
     ATOMIC_Store(&watcherAsleep, 0);
     if (!held) continue;
     Sleep(kLetGoMs - GetTickCount() % kLetGoMs);
-    AcquireSRWLockExclusive(&kept.lock);
+    AcquireSRWLockExclusive(&traceLog.lock);
     LetGo();
     Sleep(kHoldMs);
-    ReleaseSRWLockExclusive(&kept.lock);
+    ReleaseSRWLockExclusive(&traceLog.lock);
   }
 }
 

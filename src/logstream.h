@@ -57,7 +57,8 @@ void LOG_Write(LOG_STREAM* log, const char* text, size_t n);
 // log.
 enum { LOG_TRACE_LOOK_MS = 4 };
 LOG_STREAM* LOG_OpenTrace(LOG_STREAM* record, const char* path, int look);
-// The look alone: whether the log is there (as the last look found it).
+// The look alone: whether the log is there (as the last look found it). It
+// leaves the thread's last error as it was.
 int LOG_TraceLooks(const char* path);
 // Lets the kept log go: the trace is off, or has just been turned on.
 void LOG_EndTrace(void);
