@@ -371,11 +371,11 @@ static void FileClose(intptr_t file) { CloseHandle((HANDLE)file); }
 // it. So while the log is kept, a thread of the library lets go of it at
 // each multiple of kLetGoMs of the machine's tick (one clock for every
 // process), and the records of that moment wait kHoldMs before the log is
-// looked for again. It sleeps while the log is not traceLog.
+// looked for again. It sleeps while the log is not kept.
 namespace {
 
 enum { kLetGoMs = 64, kHoldMs = 3 };
-HANDLE kept_wake;                 // set when the log is kept again
+HANDLE keptAgain;             // set when the log is kept again
 volatile LONG watcherAsleep;  // waiting for that
 volatile LONG watcher;        // 0 none, 1 starting, 2 running
 
@@ -386,7 +386,7 @@ DWORD WINAPI Watch(void*) {
     AcquireSRWLockShared(&traceLog.lock);
     const bool held = traceLog.held;
     ReleaseSRWLockShared(&traceLog.lock);
-    if (!held) WaitForSingleObject(kept_wake, INFINITE);
+    if (!held) WaitForSingleObject(keptAgain, INFINITE);
     ATOMIC_Store(&watcherAsleep, 0);
     if (!held) continue;
     Sleep(kLetGoMs - GetTickCount() % kLetGoMs);
@@ -403,13 +403,13 @@ DWORD WINAPI Watch(void*) {
 static void KeepWatch(void) {
   if (ATOMIC_CompareExchange(&watcher, 1, 0) == 0) {
     DWORD lastError = GetLastError();
-    kept_wake = CreateEventA(NULL, FALSE, FALSE, NULL);
-    HANDLE thread = kept_wake ? CreateThread(NULL, 0, Watch, NULL, 0, NULL) : NULL;
+    keptAgain = CreateEventA(NULL, FALSE, FALSE, NULL);
+    HANDLE thread = keptAgain ? CreateThread(NULL, 0, Watch, NULL, 0, NULL) : NULL;
     if (thread) CloseHandle(thread);
     SetLastError(lastError);
     ATOMIC_Store(&watcher, 2);
   } else if (ATOMIC_Load(&watcher) == 2 && ATOMIC_Load(&watcherAsleep)) {
-    SetEvent(kept_wake);
+    SetEvent(keptAgain);
   }
 }
 
