@@ -1,17 +1,62 @@
-// What the files of the host layer share: the window table, message sending,
-// placement and activation, painting, the clock, and the fault check that
-// every API function makes at entry.
+// What the files of the host layer share: the window system's lock, the
+// threads and their queues, the window table, message sending, placement and
+// activation, painting, the clock, and the fault check that every API
+// function makes at entry.
 #pragma once
 
 #include <windows.h>
 
 #include <stdint.h>
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace host {
+
+// The window system's one lock (lock.cpp). Every entry point from the
+// program holds a Locked for its run (nested ones change nothing); an
+// Unlocked lets go for a call out to the program. Everything else in the
+// layer runs with it held.
+class Locked {
+ public:
+  Locked();
+  ~Locked();
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  bool took_;
+};
+
+class Unlocked {
+ public:
+  Unlocked();
+  ~Unlocked();
+  Unlocked(const Unlocked&) = delete;
+  Unlocked& operator=(const Unlocked&) = delete;
+
+ private:
+  bool had_;
+};
+
+void CheckHeld();  // aborts when the calling thread does not hold the lock
+
+const int64_t kNever = INT64_MAX;
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT elapse;
+  TIMERPROC proc;
+  int64_t due;  // a timer due is pending: it yields one WM_TIMER, however late
+};
+
+struct Object;
+struct Sent;
+struct Thread;
 
 // True when the test controls make this call of `function` fail; the last
 // error is then already set.
@@ -39,6 +84,7 @@ struct Drawing {
 struct Window {
   HWND hwnd;
   const WindowClass* cls;
+  Thread* owner;               // the thread that made it: its messages go there
   HWND parent;                 // null for a top-level window
   UINT_PTR id;                 // a child's identifier: the menu argument at creation
   std::vector<HWND> children;  // in creation order
@@ -58,6 +104,78 @@ struct Window {
   std::vector<Drawing> drawings;
 };
 
+// What the window system keeps of each thread that uses it (threads.cpp):
+// its queue and timers, the sends waiting for it, and its wait.
+struct Thread {
+  DWORD id;
+  bool hasQueue = false;  // as on Windows, made by the thread's first window or queue call
+  std::deque<MSG> posted;
+  std::vector<Timer> timers;
+  bool quitPending = false;
+  int quitCode = 0;
+  UINT_PTR nextThreadTimer = 0x7FFF;  // window-less timers count down from here, as under Wine
+  std::deque<Sent*> incoming;         // sends from other threads, oldest first
+  int receiving = 0;                  // of those, how many are being handled
+  // The wait (wait.cpp).
+  int wakeFd = -1;
+  bool waiting = false;       // blocked, and nobody has woken it yet
+  int64_t deadline = kNever;  // when its wait ends by itself, on the layer's clock
+  const char* waitingIn = nullptr;
+  unsigned long hookSeen = 0;  // the changes its idle hook last saw
+  std::shared_ptr<Object> object;  // its thread object, for a thread of CreateThread
+};
+Thread* Me();           // the calling thread's record, made on first use
+Thread* MyQueue();      // the same, with its message queue made
+Thread* MeIfAny();      // null for a thread that never used the layer
+Thread* ThreadById(DWORD id);
+std::vector<Thread*> AllThreads();
+
+// Waits (wait.cpp). Block returns when the thread is woken, its deadline
+// comes, or a signal arrives; callers look again at what they wait for.
+void Block(Thread* me, int64_t deadline, const char* call);
+void Wake(Thread* t);
+void WakeAll();
+// Every other thread may be waiting for the one that ended.
+void ThreadGone(const Thread* t);
+
+// Kernel objects behind handles (handles.cpp): threads and events.
+struct Object {
+  enum Kind { kThread, kEvent };
+  Kind kind = kThread;
+  bool signaled = false;
+  bool manualReset = true;
+  DWORD exitCode = STILL_ACTIVE;  // a thread's
+  DWORD threadId = 0;
+  int suspended = 0;            // a thread's suspend count
+  std::vector<Thread*> waiters;
+};
+HANDLE NewHandle(std::shared_ptr<Object> object);
+// The object behind a handle (of that kind), or null with ERROR_INVALID_HANDLE.
+std::shared_ptr<Object> ObjectOf(HANDLE handle);
+std::shared_ptr<Object> ObjectOf(HANDLE handle, Object::Kind kind);
+void Signal(Object* object);
+void WakeWaiters(Object* object);
+void WaitOn(Object* object, Thread* me, int64_t deadline, const char* call);
+
+// Sends between threads (sending.cpp).
+struct Sent {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  Thread* sender;  // null for a notification, which nobody waits for
+  bool done;
+  LRESULT result;
+};
+// Hands the message to the window's thread and waits for its answer,
+// handling the sends that come to this thread meanwhile.
+LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Sends without waiting: at once on the window's own thread, else queued
+// for it (what Windows does with the activation it tells other threads of).
+void Notify(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+bool ReceiveSent(Thread* me);  // handles the oldest send waiting; false for none
+void DropSends(Thread* t);     // the thread ends: its waiting senders get 0
+
 // Windows and classes (window.cpp).
 Window* Find(HWND hwnd);    // null when the handle names no window
 Window* Lookup(HWND hwnd);  // as Find, setting ERROR_INVALID_WINDOW_HANDLE for none
@@ -66,6 +184,9 @@ void Destroy(HWND hwnd);
 // DefWindowProcA's work, for the layer's own classes and procedure-less ones.
 LRESULT CALLBACK DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 std::vector<Window*> AllWindows();  // in creation order
+bool Mine(const Window* w);         // made by the calling thread
+bool InFilter(HWND hwnd, HWND filter);  // GetMessageA's window filter: the window or one of its children
+void ForgetThreadWindows(Thread* t);    // the thread ends: its windows go, without a message
 void ResetWindows();                // no windows, only the built-in classes; sends nothing
 bool IsIntAtom(LPCSTR name);        // MAKEINTATOM-style names are no pointers
 bool SameName(const char* a, const char* b);  // atom names: case does not count
@@ -100,22 +221,29 @@ void ResetPaint();
 // The built-in "STATIC" class (static.cpp).
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// The queue, timers and the clock (queue.cpp).
+// The clock and the idle hook (wait.cpp).
 int64_t Now();                // milliseconds on the layer's clock
 bool VirtualTime();
 void SetVirtualTime(bool on);
 void Advance(DWORD ms);
 void SetIdleHook(void (*hook)(void*), void* context);
+bool RunIdleHook(Thread* me);  // on the hook's thread: whether it changed anything
+// GetMessageA has something new to look at: on that thread, or on any.
+void Changed(Thread* t = nullptr);
+void ResetClock();
+
+// The queues and timers (queue.cpp).
 void ForgetWindow(HWND hwnd);  // its posted messages and timers go with it
 std::vector<UINT_PTR> TimerIds(HWND hwnd);
 void ResetQueue();
-void Changed();  // GetMessageA has something new to look at
+void PostCloseRequest();  // Ctrl-C: every top-level window gets WM_CLOSE
 
 // SIGINT and SIGTERM (signals.cpp).
 void CatchSignals();
 void ReleaseSignals();
-bool TakeCloseRequest();               // whether one came since last asked
-void WaitForSignal(int64_t timeoutNs);  // or until the time is up; -1 waits on
+bool TakeCloseRequest();  // whether one came since last asked
+// Waits until `fd` can be read, a signal comes, or the time is up (-1 waits on).
+void WaitForSignalOr(int fd, int64_t timeoutNs);
 
 // Calendar time for time() (kernel.cpp).
 void SetCalendar(long long epoch);

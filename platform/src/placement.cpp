@@ -404,11 +404,13 @@ BOOL Show(HWND hwnd, int command) {
 using host::Window;
 
 BOOL WINAPI ShowWindow(HWND hwnd, int showCommand) {
+  host::Locked locked;
   if (host::Fails("ShowWindow") || !host::Lookup(hwnd)) return FALSE;
   return host::Show(hwnd, showCommand);
 }
 
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  host::Locked locked;
   (void)insertAfter;  // one window on top of another looks the same here
   if (host::Fails("SetWindowPos")) return FALSE;
   Window* w = host::Lookup(hwnd);
@@ -425,6 +427,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
 }
 
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
+  host::Locked locked;
   if (host::Fails("GetClientRect")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(rect)) return FALSE;
@@ -433,6 +436,7 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
+  host::Locked locked;
   if (host::Fails("GetWindowRect")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(rect)) return FALSE;

@@ -1,5 +1,7 @@
 // Window classes and windows: registration, creation and destruction, the
-// window text, properties, and the default window procedure.
+// window text, properties, and the default window procedure. A window
+// belongs to the thread that made it: messages sent to it from another
+// thread wait for that thread, and only it may destroy the window.
 #include "internal.h"
 
 #include <string.h>
@@ -99,15 +101,15 @@ void SendDestroy(HWND hwnd) {
   }
 }
 
-void Release(HWND hwnd) {
+// Takes the window and its children out of every table, and sends nothing.
+void Forget(HWND hwnd) {
   Window* w = Find(hwnd);
-  if (!w) return;
   while (!w->children.empty()) {
-    Release(w->children.back());
-    w = Find(hwnd);
+    if (Find(w->children.back()))
+      Forget(w->children.back());
+    else
+      w->children.pop_back();
   }
-  Send(hwnd, WM_NCDESTROY, 0, 0);
-  if (!(w = Find(hwnd))) return;
   Unlink(hwnd);
   if (Window* parent = Find(w->parent)) {
     auto& siblings = parent->children;
@@ -116,6 +118,17 @@ void Release(HWND hwnd) {
   }
   ForgetWindow(hwnd);
   Windows().erase((uintptr_t)hwnd);
+}
+
+void Release(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  while (!w->children.empty()) {
+    Release(w->children.back());
+    w = Find(hwnd);
+  }
+  Send(hwnd, WM_NCDESTROY, 0, 0);
+  if (Find(hwnd)) Forget(hwnd);
 }
 
 // A window whose creation its procedure refused: Windows sends it
@@ -163,6 +176,7 @@ bool Given(const void* out) {
 }
 
 Window* Find(HWND hwnd) {
+  CheckHeld();
   auto it = Windows().find((uintptr_t)hwnd);
   return it == Windows().end() ? nullptr : it->second.get();
 }
@@ -176,8 +190,33 @@ Window* Lookup(HWND hwnd) {
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Lookup(hwnd);
   if (!w) return 0;
+  if (!Mine(w)) return SendAcross(w, msg, wParam, lParam);
   WNDPROC proc = w->cls->desc.lpfnWndProc ? w->cls->desc.lpfnWndProc : DefProc;
+  Unlocked unlocked;
   return proc(hwnd, msg, wParam, lParam);
+}
+
+bool Mine(const Window* w) { return w->owner == MeIfAny(); }
+
+bool InFilter(HWND hwnd, HWND filter) {
+  if (!filter) return true;
+  if (filter == (HWND)-1) return !hwnd;
+  for (Window* w = Find(hwnd); w; w = Find(w->parent))
+    if (w->hwnd == filter) return true;
+  return false;
+}
+
+// As under Wine, the windows of a thread that ends go without a message.
+void ForgetThreadWindows(Thread* t) {
+  std::vector<HWND> gone;
+  for (Window* w : AllWindows())
+    if (w->owner == t) gone.push_back(w->hwnd);
+  for (HWND hwnd : gone) {
+    Window* w = Find(hwnd);
+    if (!w) continue;  // went with its parent
+    MarkDestroying(w);
+    Forget(hwnd);
+  }
 }
 
 void Destroy(HWND hwnd) {
@@ -192,6 +231,7 @@ void Destroy(HWND hwnd) {
 }
 
 std::vector<Window*> AllWindows() {
+  CheckHeld();
   std::vector<Window*> all;
   for (auto& entry : Windows()) all.push_back(entry.second.get());
   return all;
@@ -211,6 +251,7 @@ void ResetWindows() {
 using host::Window;
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
+  host::Locked locked;
   if (host::Fails("RegisterClassA")) return 0;
   if (!wndClass || !wndClass->lpszClassName || host::IsIntAtom(wndClass->lpszClassName) ||
       !*wndClass->lpszClassName) {
@@ -234,6 +275,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
+  host::Locked locked;
   if (host::Fails("CreateWindowExA")) return nullptr;
   const host::WindowClass* cls = host::FindClass(className);
   if (!cls) {
@@ -250,6 +292,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   HWND hwnd = (HWND)host::lastHandle;
   w->hwnd = hwnd;
   w->cls = cls;
+  w->owner = host::MyQueue();
   w->parent = parent;
   w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
   w->rect = w->restored = host::InitialRect(style, x, y, width, height);
@@ -291,17 +334,26 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
-  if (host::Fails("DestroyWindow") || !host::Lookup(hwnd)) return FALSE;
+  host::Locked locked;
+  if (host::Fails("DestroyWindow")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return FALSE;
+  if (!host::Mine(w)) {
+    SetLastError(ERROR_ACCESS_DENIED);  // only its own thread destroys a window
+    return FALSE;
+  }
   host::Destroy(hwnd);
   return TRUE;
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsWindow")) return FALSE;
   return host::Lookup(hwnd) != nullptr;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsWindowVisible")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -312,18 +364,21 @@ BOOL WINAPI IsWindowVisible(HWND hwnd) {
 }
 
 BOOL WINAPI IsIconic(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsIconic")) return FALSE;
   Window* w = host::Lookup(hwnd);
   return w && (w->style & WS_MINIMIZE);
 }
 
 HWND WINAPI GetParent(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("GetParent")) return nullptr;
   Window* w = host::Lookup(hwnd);
   return w ? w->parent : nullptr;
 }
 
 int WINAPI GetClassNameA(HWND hwnd, LPSTR className, int maxCount) {
+  host::Locked locked;
   if (host::Fails("GetClassNameA")) return 0;
   Window* w = host::Lookup(hwnd);
   if (!w || maxCount <= 0 || !host::Given(className)) return 0;
@@ -334,17 +389,20 @@ int WINAPI GetClassNameA(HWND hwnd, LPSTR className, int maxCount) {
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
+  host::Locked locked;
   if (host::Fails("SetWindowTextA") || !host::Lookup(hwnd)) return FALSE;
   return host::Send(hwnd, WM_SETTEXT, 0, (LPARAM)text) != 0;
 }
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
+  host::Locked locked;
   if (host::Fails("GetWindowTextA") || !host::Lookup(hwnd) || maxCount <= 0 || !host::Given(text)) return 0;
   text[0] = '\0';
   return (int)host::Send(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)text);
 }
 
 BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
+  host::Locked locked;
   if (host::Fails("SetPropA")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(name)) return FALSE;
@@ -356,6 +414,7 @@ BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
 }
 
 HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
+  host::Locked locked;
   if (host::Fails("GetPropA")) return nullptr;
   Window* w = host::Lookup(hwnd);
   if (!w || !name) return nullptr;
@@ -364,19 +423,27 @@ HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   if (host::Fails("SendMessageA")) return 0;
   return host::Send(hwnd, msg, wParam, lParam);
 }
 
-// Every send comes from the window's own thread here.
-BOOL WINAPI InSendMessage(void) { return FALSE; }
+DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  host::Locked locked;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return 0;
+  if (processId) *processId = GetCurrentProcessId();
+  return w->owner->id;
+}
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   if (host::Fails("DefWindowProcA")) return 0;
   return host::DefProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   Window* w = host::Lookup(hwnd);
   if (!w) return 0;
   switch (msg) {
