@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 namespace host {
 namespace {
@@ -59,7 +60,11 @@ void WhenAllWait(const char* call) {
   if (HookWantsATurn()) return Wake(hookThread);
   if (next == kNever) {
     if (!call) return;  // no thread is left
-    fprintf(stderr, "host platform: %s would wait forever (no message, no timer, no idle hook)\n", call);
+    // Each wait by its call, the one that found them all waiting first.
+    std::string calls = call;
+    for (Thread* t : AllThreads())
+      if (calls.find(t->waitingIn) == std::string::npos) calls += std::string(" and ") + t->waitingIn;
+    fprintf(stderr, "host platform: %s would wait forever (no message, no timer, no idle hook)\n", calls.c_str());
     abort();
   }
   if (next > virtualNow) virtualNow = next;
