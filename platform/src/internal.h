@@ -122,6 +122,8 @@ struct Thread {
   int64_t deadline = kNever;  // when its wait ends by itself, on the layer's clock
   const char* waitingIn = nullptr;
   unsigned long hookSeen = 0;  // the changes its idle hook last saw
+  HWND active = nullptr;       // placement.cpp
+  HWND focus = nullptr;
   std::shared_ptr<Object> object;  // its thread object, for a thread of CreateThread
 };
 Thread* Me();           // the calling thread's record, made on first use
@@ -166,13 +168,15 @@ struct Sent {
   Thread* sender;  // null for a notification, which nobody waits for
   bool done;
   LRESULT result;
+  void (*run)(HWND hwnd);  // work of the layer's own, in place of a message
 };
 // Hands the message to the window's thread and waits for its answer,
 // handling the sends that come to this thread meanwhile.
 LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
-// Sends without waiting: at once on the window's own thread, else queued
-// for it (what Windows does with the activation it tells other threads of).
-void Notify(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Work of the layer's own that must run on thread `t`: at once when that is
+// the calling thread, else queued for it without waiting, as a sent message
+// (what Windows does with the activation it tells other threads of).
+void RunOn(Thread* t, void (*run)(HWND hwnd), HWND hwnd);
 bool ReceiveSent(Thread* me);  // handles the oldest send waiting; false for none
 void DropSends(Thread* t);     // the thread ends: its waiting senders get 0
 

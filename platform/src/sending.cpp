@@ -9,7 +9,7 @@ namespace host {
 
 LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
   Thread* me = Me();
-  Sent sent = {w->hwnd, msg, wParam, lParam, me, false, 0};
+  Sent sent = {w->hwnd, msg, wParam, lParam, me, false, 0, nullptr};
   w->owner->incoming.push_back(&sent);
   Wake(w->owner);
   while (!sent.done)
@@ -17,15 +17,13 @@ LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
   return sent.result;
 }
 
-void Notify(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = Find(hwnd);
-  if (!w) return;
-  if (Mine(w)) {
-    Send(hwnd, msg, wParam, lParam);
+void RunOn(Thread* t, void (*run)(HWND hwnd), HWND hwnd) {
+  if (t == Me()) {
+    run(hwnd);
     return;
   }
-  w->owner->incoming.push_back(new Sent{hwnd, msg, wParam, lParam, nullptr, false, 0});
-  Wake(w->owner);
+  t->incoming.push_back(new Sent{hwnd, 0, 0, 0, nullptr, false, 0, run});
+  Wake(t);
 }
 
 namespace {
@@ -58,7 +56,10 @@ bool ReceiveSent(Thread* me) {
   // A window gone before its turn answers 0, and leaves this thread's last
   // error alone.
   const Sent& sent = *answer.sent;
-  if (Find(sent.hwnd)) answer.result = Send(sent.hwnd, sent.msg, sent.wParam, sent.lParam);
+  if (sent.run)
+    sent.run(sent.hwnd);
+  else if (Find(sent.hwnd))
+    answer.result = Send(sent.hwnd, sent.msg, sent.wParam, sent.lParam);
   return true;
 }
 

@@ -36,7 +36,7 @@ class CrossThread : public ::testing::Test {
 
  public:
   static CrossThread* current;
-  HWND MakeWindow(const char* title);
+  HWND MakeWindow(const char* title, DWORD visible = 0);
   void Log(const std::string& what);
   void LogMessage(HWND hwnd, UINT msg, WPARAM wParam);
   Table Lines() {
@@ -53,6 +53,7 @@ class CrossThread : public ::testing::Test {
   // answer in *result to answer it itself. Set before B starts.
   std::function<bool(HWND, UINT, WPARAM, LRESULT*)> onMessage;
   bool bLeavesItsWindow = false;  // B ends without destroying wb
+  bool bShowsItsWindow = false;   // wb is made visible
   std::string className;
 };
 
@@ -66,6 +67,11 @@ const char* MessageName(UINT msg, char* buffer, size_t size) {
     case WM_CLOSE: return "WM_CLOSE";
     case WM_DESTROY: return "WM_DESTROY";
     case WM_NCDESTROY: return "WM_NCDESTROY";
+    case WM_ACTIVATEAPP: return "WM_ACTIVATEAPP";
+    case WM_NCACTIVATE: return "WM_NCACTIVATE";
+    case WM_ACTIVATE: return "WM_ACTIVATE";
+    case WM_SETFOCUS: return "WM_SETFOCUS";
+    case WM_KILLFOCUS: return "WM_KILLFOCUS";
     default: break;
   }
   if (msg >= WM_USER && msg < WM_USER + 100) {
@@ -87,7 +93,7 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 DWORD WINAPI RunB(LPVOID context) {
   CrossThread* test = (CrossThread*)context;
-  test->wb = test->MakeWindow("b");
+  test->wb = test->MakeWindow("b", test->bShowsItsWindow ? WS_VISIBLE : 0);
   SetEvent(test->ready);
   if (test->bLeavesItsWindow) return 6;
   MSG msg;
@@ -138,8 +144,10 @@ void CrossThread::JoinB() {
   threadHandle = nullptr;
 }
 
-HWND CrossThread::MakeWindow(const char* title) {
-  return CreateWindowExA(0, className.c_str(), title, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+// Side by side, so that neither covers the other.
+HWND CrossThread::MakeWindow(const char* title, DWORD visible) {
+  int x = title[0] == 'a' ? 0 : 300;
+  return CreateWindowExA(0, className.c_str(), title, WS_OVERLAPPEDWINDOW | visible, x, 0, 200, 100, nullptr, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -152,7 +160,9 @@ void CrossThread::LogMessage(HWND hwnd, UINT msg, WPARAM wParam) {
   char buffer[32];
   const char* name = MessageName(msg, buffer, sizeof buffer);
   if (!name) return;
-  const char* window = !hwnd ? "thread" : hwnd == wa ? "wa" : hwnd == wb ? "wb" : "w?";
+  // B's window is wb from its creation on, before CreateWindowExA returns it.
+  bool onB = GetCurrentThreadId() != threadA;
+  const char* window = !hwnd ? "thread" : hwnd == wa ? "wa" : hwnd == wb || (onB && !wb) ? "wb" : "w?";
   char line[96];
   snprintf(line, sizeof line, "%s %s(%u)%s", window, name, (unsigned)wParam, InSendMessage() ? " sent" : "");
   Log(line);
@@ -280,6 +290,61 @@ TEST_F(CrossThread, ATimerRunsOnItsWindowsThread) {
   EXPECT_EQ(5u, SetTimer(wb, 5, 10, nullptr));
   JoinB();
   EXPECT_EQ(Then({"B wb WM_TIMER(5)", "B on B"}, kBCloses), Lines());
+}
+
+// One thread's lines, without the caption's WM_GETTEXT of visible windows.
+Table Of(const Table& lines, char thread) {
+  Table of;
+  for (const std::string& line : lines)
+    if (line[0] == thread && line.find("WM_GETTEXT") == std::string::npos) of.push_back(line);
+  return of;
+}
+
+// A's loop until wa gets `last`.
+void PumpUntil(HWND wa, UINT last) {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    DispatchMessageA(&msg);
+    if (msg.hwnd == wa && msg.message == last) return;
+  }
+}
+
+// Another thread's window taking the activation: the thread that had it
+// hears of its loss through sent messages it handles when it next looks at
+// its queue, so the other never waits for it; the window's own thread
+// activates it. When that window goes, the first thread's window gets the
+// activation back the same way.
+TEST_F(CrossThread, ActivationPassesBetweenThreadsWithoutWaiting) {
+  onMessage = [this](HWND hwnd, UINT msg, WPARAM, LRESULT*) {
+    if (hwnd == wb && msg == WM_NCDESTROY) PostMessageA(wa, WM_USER + 9, 0, 0);
+    return false;
+  };
+  ShowWindow(wa, SW_SHOW);
+  PostMessageA(wa, WM_USER + 8, 0, 0);
+  PumpUntil(wa, WM_USER + 8);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    lines.clear();  // wa's own showing
+  }
+  bShowsItsWindow = true;
+  StartB();  // A waits for B meanwhile, looking at no message
+  Log("B made wb");
+  PostMessageA(wa, WM_USER + 8, 0, 0);
+  PumpUntil(wa, WM_USER + 8);
+  PostMessageA(wb, WM_CLOSE, 0, 0);
+  PumpUntil(wa, WM_USER + 9);
+  JoinB();
+  Table lines = Lines();
+  EXPECT_EQ((Table{"A B made wb", "A wa WM_NCACTIVATE(0) sent", "A wa WM_ACTIVATE(0) sent",
+                   "A wa WM_ACTIVATEAPP(0) sent", "A wa WM_KILLFOCUS(0) sent", "A wa WM_USER+8(0)",
+                   "A wa WM_ACTIVATEAPP(1) sent", "A wa WM_NCACTIVATE(1) sent", "A wa WM_ACTIVATE(1) sent",
+                   "A wa WM_SETFOCUS(0) sent", "A wa WM_USER+9(0)"}),
+            Of(lines, 'A'));
+  EXPECT_EQ(Then({"B wb WM_ACTIVATEAPP(1)", "B wb WM_NCACTIVATE(1)", "B wb WM_ACTIVATE(1)", "B wb WM_SETFOCUS(0)",
+                  "B wb WM_CLOSE(0)", "B wb WM_NCACTIVATE(0)", "B wb WM_ACTIVATE(0)", "B wb WM_ACTIVATEAPP(0)",
+                  "B wb WM_KILLFOCUS(0)", "B wb WM_DESTROY(0)", "B wb WM_NCDESTROY(0)"},
+                 {"B quit(4)"}),
+            Of(lines, 'B'));
 }
 
 DWORD WINAPI WaitsForReady(LPVOID test) {
