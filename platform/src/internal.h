@@ -58,6 +58,11 @@ struct Object;
 struct Sent;
 struct Thread;
 
+struct Posted {
+  MSG msg;
+  bool unicode;  // posted with a W call: its characters are wide
+};
+
 // True when the test controls make this call of `function` fail; the last
 // error is then already set.
 bool Fails(const char* function);
@@ -70,6 +75,7 @@ struct WindowClass {
   std::string menuName;
   WNDCLASSA desc;    // lpszClassName and lpszMenuName point into this record
   ATOM atom;
+  bool unicode;      // registered with RegisterClassW: its procedure takes wide text
 };
 
 // One drawing call, as the test controls report it.
@@ -88,7 +94,8 @@ struct Window {
   HWND parent;                 // null for a top-level window
   UINT_PTR id;                 // a child's identifier: the menu argument at creation
   std::vector<HWND> children;  // in creation order
-  std::string text;
+  std::string text;            // in the ANSI code page; set with SetText only
+  std::wstring wideText;       // the same as Windows keeps it, for the W calls
   RECT rect;                   // in the parent's client coordinates (screen for top-level)
   RECT restored;               // the placement that restoring brings back
   bool restoreMaximized;       // minimized from maximized: restoring maximizes again
@@ -109,7 +116,7 @@ struct Window {
 struct Thread {
   DWORD id;
   bool hasQueue = false;  // as on Windows, made by the thread's first window or queue call
-  std::deque<MSG> posted;
+  std::deque<Posted> posted;
   std::vector<Timer> timers;
   bool quitPending = false;
   int quitCode = 0;
@@ -169,10 +176,11 @@ struct Sent {
   bool done;
   LRESULT result;
   void (*run)(HWND hwnd);  // work of the layer's own, in place of a message
+  bool unicode;            // sent with a W call
 };
 // Hands the message to the window's thread and waits for its answer,
 // handling the sends that come to this thread meanwhile.
-LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode);
 // Work of the layer's own that must run on thread `t`: at once when that is
 // the calling thread, else queued for it without waiting, as a sent message
 // (what Windows does with the activation it tells other threads of).
@@ -183,10 +191,45 @@ void DropSends(Thread* t);     // the thread ends: its waiting senders get 0
 // Windows and classes (window.cpp).
 Window* Find(HWND hwnd);    // null when the handle names no window
 Window* Lookup(HWND hwnd);  // as Find, setting ERROR_INVALID_WINDOW_HANDLE for none
-LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // as SendMessageA
+// As SendMessageA or SendMessageW: to a procedure of the other kind the
+// characters and text go converted, as Windows converts them.
+LRESULT SendAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode);
 void Destroy(HWND hwnd);
+void SetText(Window* w, const std::string& text);
+void SetText(Window* w, const std::wstring& text);
+ATOM Register(const WNDCLASSA& wndClass, bool unicode);
+// CreateWindowExA's work; with `unicode` the title is wide and the creation
+// messages go as from CreateWindowExW.
+HWND Create(DWORD exStyle, const void* className, const void* windowName, bool unicode, DWORD style, int x, int y,
+            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // DefWindowProcA's work, for the layer's own classes and procedure-less ones.
 LRESULT CALLBACK DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK DefProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// WM_GETTEXT's copy: up to `room` - 1 units and the terminator; the units copied.
+template <typename Char>
+LRESULT CopyOut(const std::basic_string<Char>& text, Char* out, WPARAM room) {
+  size_t n = text.size() < room - 1 ? text.size() : room - 1;
+  for (size_t i = 0; i < n; ++i) out[i] = text[i];
+  out[n] = 0;
+  return (LRESULT)n;
+}
+
+// Wide characters and the ANSI code page, 1252 as in the rig (unicode.cpp).
+std::wstring Widen(const char* text, size_t length);
+std::string Narrow(const wchar_t* text, size_t length);  // '?' for what 1252 lacks
+// A window procedure called in the caller's kind, its characters and text
+// converted when the procedure is of the other kind. Called without the lock.
+LRESULT CallConverted(WNDPROC proc, bool procUnicode, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                      bool unicode);
+// A posted message as GetMessageA (unicode false) or GetMessageW gives it.
+MSG Retrieved(const Posted& posted, bool unicode);
+// GetMessageA's work, and GetMessageW's.
+BOOL GetMessageAs(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, bool unicode);
+BOOL PostAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode);
+BOOL PostToThread(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode);
+LRESULT DispatchAs(const MSG* msg, bool unicode);
 std::vector<Window*> AllWindows();  // in creation order
 bool Mine(const Window* w);         // made by the calling thread
 bool InFilter(HWND hwnd, HWND filter);  // GetMessageA's window filter: the window or one of its children

@@ -17,8 +17,8 @@ bool InRange(UINT msg, UINT filterMin, UINT filterMax) {
   return (filterMin == 0 && filterMax == 0) || (msg >= filterMin && msg <= filterMax);
 }
 
-void Post(Thread* t, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  t->posted.push_back(MSG{hwnd, msg, wParam, lParam, (DWORD)Now(), {0, 0}});
+void Post(Thread* t, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode = false) {
+  t->posted.push_back(Posted{MSG{hwnd, msg, wParam, lParam, (DWORD)Now(), {0, 0}}, unicode});
   Changed(t);
 }
 
@@ -30,10 +30,10 @@ bool ThreadTimerInUse(const Thread* t, UINT_PTR id) {
 
 // A posted WM_QUIT obeys the filters like any posted message (as under Wine);
 // only PostQuitMessage's quit passes them.
-bool TakePosted(Thread* me, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+bool TakePosted(Thread* me, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool unicode) {
   for (auto it = me->posted.begin(); it != me->posted.end(); ++it) {
-    if (InFilter(it->hwnd, hwnd) && InRange(it->message, filterMin, filterMax)) {
-      *msg = *it;
+    if (InFilter(it->msg.hwnd, hwnd) && InRange(it->msg.message, filterMin, filterMax)) {
+      *msg = Retrieved(*it, unicode);
       me->posted.erase(it);
       return true;
     }
@@ -85,7 +85,7 @@ void PostCloseRequest() {
 void ForgetWindow(HWND hwnd) {
   for (Thread* t : AllThreads()) {
     auto& posted = t->posted;
-    for (auto it = posted.begin(); it != posted.end();) it = it->hwnd == hwnd ? posted.erase(it) : it + 1;
+    for (auto it = posted.begin(); it != posted.end();) it = it->msg.hwnd == hwnd ? posted.erase(it) : it + 1;
     auto& timers = t->timers;
     for (auto it = timers.begin(); it != timers.end();) it = it->hwnd == hwnd ? timers.erase(it) : it + 1;
   }
@@ -98,6 +98,79 @@ std::vector<UINT_PTR> TimerIds(HWND hwnd) {
     for (const Timer& timer : t->timers)
       if (timer.hwnd == hwnd && (hwnd || t == me)) ids.push_back(timer.id);
   return ids;
+}
+
+BOOL GetMessageAs(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, bool unicode) {
+  if (!Given(msg)) return -1;
+  Thread* me = MyQueue();
+  for (;;) {
+    while (ReceiveSent(me)) {
+    }
+    if (hwnd && hwnd != (HWND)-1 && !Lookup(hwnd)) return -1;
+    PostCloseRequest();
+    if (TakePosted(me, msg, hwnd, filterMin, filterMax, unicode)) return msg->message != WM_QUIT;
+    if (me->quitPending) {
+      // The quit message comes after everything posted before it.
+      me->quitPending = false;
+      *msg = MSG{nullptr, WM_QUIT, (WPARAM)me->quitCode, 0, (DWORD)Now(), {0, 0}};
+      return FALSE;
+    }
+    // Paint requests come after posted messages and before timers.
+    HWND dirty = InRange(WM_PAINT, filterMin, filterMax) && hwnd != (HWND)-1 ? NextToPaint(hwnd) : nullptr;
+    if (dirty) {
+      *msg = MSG{dirty, WM_PAINT, 0, 0, (DWORD)Now(), {0, 0}};
+      return TRUE;
+    }
+    if (TakeTimer(me, msg, hwnd, filterMin, filterMax)) return TRUE;
+    // Nothing to return: the test may act (the idle hook), else the thread
+    // waits for what others send or post, or for its next timer.
+    if (RunIdleHook(me)) continue;
+    const Timer* next = NextTimer(me, hwnd, filterMin, filterMax);
+    Block(me, next ? next->due : kNever, "GetMessageA");
+  }
+}
+
+LRESULT DispatchAs(const MSG* msg, bool unicode) {
+  if (!Given(msg)) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    // Only the procedure of a live timer is called, never an arbitrary lParam.
+    Window* w = Find(msg->hwnd);
+    Thread* owner = msg->hwnd ? (w ? w->owner : nullptr) : MyQueue();
+    if (!owner) return 0;
+    for (const Timer& t : owner->timers) {
+      if (t.hwnd == msg->hwnd && t.id == msg->wParam && (LPARAM)t.proc == msg->lParam) {
+        TIMERPROC proc = t.proc;
+        Unlocked unlocked;
+        proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+      }
+    }
+    return 0;
+  }
+  if (!msg->hwnd || !Lookup(msg->hwnd)) return 0;  // a thread message goes nowhere
+  return SendAs(msg->hwnd, msg->message, msg->wParam, msg->lParam, unicode);
+}
+
+BOOL PostAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode) {
+  if (!hwnd) {
+    Post(MyQueue(), nullptr, msg, wParam, lParam, unicode);
+    return TRUE;
+  }
+  Window* w = Lookup(hwnd);
+  if (!w) return FALSE;
+  Post(w->owner, hwnd, msg, wParam, lParam, unicode);
+  return TRUE;
+}
+
+BOOL PostToThread(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode) {
+  Thread* t = ThreadById(threadId);
+  if (!t || !t->hasQueue) {
+    // A thread that has not made its queue yet loses the message, as on Windows.
+    SetLastError(t || ThreadExists(threadId) ? ERROR_INVALID_THREAD_ID : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Post(t, nullptr, msg, wParam, lParam, unicode);
+  return TRUE;
 }
 
 void ResetQueue() {
@@ -116,33 +189,8 @@ void ResetQueue() {
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   host::Locked locked;
-  if (host::Fails("GetMessageA") || !host::Given(msg)) return -1;
-  host::Thread* me = host::MyQueue();
-  for (;;) {
-    while (host::ReceiveSent(me)) {
-    }
-    if (hwnd && hwnd != (HWND)-1 && !host::Lookup(hwnd)) return -1;
-    host::PostCloseRequest();
-    if (host::TakePosted(me, msg, hwnd, filterMin, filterMax)) return msg->message != WM_QUIT;
-    if (me->quitPending) {
-      // The quit message comes after everything posted before it.
-      me->quitPending = false;
-      *msg = MSG{nullptr, WM_QUIT, (WPARAM)me->quitCode, 0, (DWORD)host::Now(), {0, 0}};
-      return FALSE;
-    }
-    // Paint requests come after posted messages and before timers.
-    HWND dirty = host::InRange(WM_PAINT, filterMin, filterMax) && hwnd != (HWND)-1 ? host::NextToPaint(hwnd) : nullptr;
-    if (dirty) {
-      *msg = MSG{dirty, WM_PAINT, 0, 0, (DWORD)host::Now(), {0, 0}};
-      return TRUE;
-    }
-    if (host::TakeTimer(me, msg, hwnd, filterMin, filterMax)) return TRUE;
-    // Nothing to return: the test may act (the idle hook), else the thread
-    // waits for what others send or post, or for its next timer.
-    if (host::RunIdleHook(me)) continue;
-    const host::Timer* next = host::NextTimer(me, hwnd, filterMin, filterMax);
-    host::Block(me, next ? next->due : host::kNever, "GetMessageA");
-  }
+  if (host::Fails("GetMessageA")) return -1;
+  return host::GetMessageAs(msg, hwnd, filterMin, filterMax, false);
 }
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
@@ -153,50 +201,20 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
   host::Locked locked;
-  if (host::Fails("DispatchMessageA") || !host::Given(msg)) return 0;
-  if (msg->message == WM_TIMER && msg->lParam) {
-    // Only the procedure of a live timer is called, never an arbitrary lParam.
-    host::Window* w = host::Find(msg->hwnd);
-    host::Thread* owner = msg->hwnd ? (w ? w->owner : nullptr) : host::MyQueue();
-    if (!owner) return 0;
-    for (const host::Timer& t : owner->timers) {
-      if (t.hwnd == msg->hwnd && t.id == msg->wParam && (LPARAM)t.proc == msg->lParam) {
-        TIMERPROC proc = t.proc;
-        host::Unlocked unlocked;
-        proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
-        return 0;
-      }
-    }
-    return 0;
-  }
-  if (!msg->hwnd || !host::Lookup(msg->hwnd)) return 0;  // a thread message goes nowhere
-  return host::Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  if (host::Fails("DispatchMessageA")) return 0;
+  return host::DispatchAs(msg, false);
 }
 
 BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   host::Locked locked;
   if (host::Fails("PostMessageA")) return FALSE;
-  if (!hwnd) {
-    host::Post(host::MyQueue(), nullptr, msg, wParam, lParam);
-    return TRUE;
-  }
-  host::Window* w = host::Lookup(hwnd);
-  if (!w) return FALSE;
-  host::Post(w->owner, hwnd, msg, wParam, lParam);
-  return TRUE;
+  return host::PostAs(hwnd, msg, wParam, lParam, false);
 }
 
 BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
   host::Locked locked;
   if (host::Fails("PostThreadMessageA")) return FALSE;
-  host::Thread* t = host::ThreadById(threadId);
-  if (!t || !t->hasQueue) {
-    // A thread that has not made its queue yet loses the message, as on Windows.
-    SetLastError(t || host::ThreadExists(threadId) ? ERROR_INVALID_THREAD_ID : ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  host::Post(t, nullptr, msg, wParam, lParam);
-  return TRUE;
+  return host::PostToThread(threadId, msg, wParam, lParam, false);
 }
 
 void WINAPI PostQuitMessage(int exitCode) {

@@ -7,9 +7,9 @@
 
 namespace host {
 
-LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode) {
   Thread* me = Me();
-  Sent sent = {w->hwnd, msg, wParam, lParam, me, false, 0, nullptr};
+  Sent sent = {w->hwnd, msg, wParam, lParam, me, false, 0, nullptr, unicode};
   w->owner->incoming.push_back(&sent);
   Wake(w->owner);
   while (!sent.done)
@@ -22,7 +22,7 @@ void RunOn(Thread* t, void (*run)(HWND hwnd), HWND hwnd) {
     run(hwnd);
     return;
   }
-  t->incoming.push_back(new Sent{hwnd, 0, 0, 0, nullptr, false, 0, run});
+  t->incoming.push_back(new Sent{hwnd, 0, 0, 0, nullptr, false, 0, run, false});
   Wake(t);
 }
 
@@ -59,7 +59,7 @@ bool ReceiveSent(Thread* me) {
   if (sent.run)
     sent.run(sent.hwnd);
   else if (Find(sent.hwnd))
-    answer.result = Send(sent.hwnd, sent.msg, sent.wParam, sent.lParam);
+    answer.result = SendAs(sent.hwnd, sent.msg, sent.wParam, sent.lParam, sent.unicode);
   return true;
 }
 

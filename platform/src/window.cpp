@@ -26,8 +26,9 @@ std::map<uintptr_t, std::unique_ptr<Window>>& Windows() {
   return windows;
 }
 
-WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom) {
+WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom, bool unicode = false) {
   auto cls = std::make_unique<WindowClass>();
+  cls->unicode = unicode;
   cls->name = desc.lpszClassName;
   if (desc.lpszMenuName && !IsIntAtom(desc.lpszMenuName)) cls->menuName = desc.lpszMenuName;
   cls->desc = desc;
@@ -187,13 +188,26 @@ Window* Lookup(HWND hwnd) {
   return w;
 }
 
-LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return SendAs(hwnd, msg, wParam, lParam, false); }
+
+LRESULT SendAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode) {
   Window* w = Lookup(hwnd);
   if (!w) return 0;
-  if (!Mine(w)) return SendAcross(w, msg, wParam, lParam);
-  WNDPROC proc = w->cls->desc.lpfnWndProc ? w->cls->desc.lpfnWndProc : DefProc;
+  if (!Mine(w)) return SendAcross(w, msg, wParam, lParam, unicode);
+  const WindowClass* cls = w->cls;
+  WNDPROC proc = cls->desc.lpfnWndProc ? cls->desc.lpfnWndProc : cls->unicode ? DefProcW : DefProc;
   Unlocked unlocked;
-  return proc(hwnd, msg, wParam, lParam);
+  return CallConverted(proc, cls->unicode, hwnd, msg, wParam, lParam, unicode);
+}
+
+void SetText(Window* w, const std::string& text) {
+  w->text = text;
+  w->wideText = Widen(text.data(), text.size());
+}
+
+void SetText(Window* w, const std::wstring& text) {
+  w->wideText = text;
+  w->text = Narrow(text.data(), text.size());
 }
 
 bool Mine(const Window* w) { return w->owner == MeIfAny(); }
@@ -246,15 +260,9 @@ void ResetWindows() {
   ResetPaint();
 }
 
-}  // namespace host
-
-using host::Window;
-
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
-  host::Locked locked;
-  if (host::Fails("RegisterClassA")) return 0;
-  if (!wndClass || !wndClass->lpszClassName || host::IsIntAtom(wndClass->lpszClassName) ||
-      !*wndClass->lpszClassName) {
+ATOM Register(const WNDCLASSA& desc, bool unicode) {
+  const WNDCLASSA* wndClass = &desc;
+  if (!wndClass->lpszClassName || IsIntAtom(wndClass->lpszClassName) || !*wndClass->lpszClassName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -264,38 +272,43 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
-  if (host::FindClass(wndClass->lpszClassName)) {
+  if (FindClass(wndClass->lpszClassName)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
-  ATOM atom = host::Classes().back()->atom + 1;
-  return host::AddClass(*wndClass, atom)->atom;
+  ATOM atom = Classes().back()->atom + 1;
+  return AddClass(*wndClass, atom, unicode)->atom;
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                            int y, int width, int height, HWND parent, HMENU menu,
-                            HINSTANCE instance, LPVOID param) {
-  host::Locked locked;
-  if (host::Fails("CreateWindowExA")) return nullptr;
-  const host::WindowClass* cls = host::FindClass(className);
+HWND Create(DWORD exStyle, const void* className, const void* windowName, bool unicode, DWORD style, int x, int y,
+            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  // Class names are kept in the ANSI code page; the creation messages get
+  // the names as the caller gave them.
+  std::string narrowed;
+  LPCSTR lookup = (LPCSTR)className;
+  if (unicode && !IsIntAtom(lookup)) {
+    narrowed = Narrow((LPCWSTR)className, wcslen((LPCWSTR)className));
+    lookup = narrowed.c_str();
+  }
+  const WindowClass* cls = FindClass(lookup);
   if (!cls) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
-  if (parent && !host::Lookup(parent)) return nullptr;
+  if (parent && !Lookup(parent)) return nullptr;
   if (!parent && (style & WS_CHILD)) {
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
   auto w = std::make_unique<Window>();
-  host::lastHandle += 4;
-  HWND hwnd = (HWND)host::lastHandle;
+  lastHandle += 4;
+  HWND hwnd = (HWND)lastHandle;
   w->hwnd = hwnd;
   w->cls = cls;
-  w->owner = host::MyQueue();
+  w->owner = MyQueue();
   w->parent = parent;
   w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
-  w->rect = w->restored = host::InitialRect(style, x, y, width, height);
+  w->rect = w->restored = InitialRect(style, x, y, width, height);
   bool overlapped = !(style & (WS_CHILD | WS_POPUP));
   // An overlapped window always has a caption.
   w->style = (style | (overlapped ? WS_CAPTION : 0)) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
@@ -303,34 +316,53 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   w->destroying = false;
   w->hasUpdate = w->erasePending = w->framePending = false;
   w->update = RECT{0, 0, 0, 0};
-  host::Windows()[host::lastHandle] = std::move(w);
-  if (Window* p = host::Find(parent))
+  Windows()[lastHandle] = std::move(w);
+  if (Window* p = Find(parent))
     p->children.push_back(hwnd);
   else
-    host::Link(hwnd);
+    Link(hwnd);
 
-  RECT r = host::Find(hwnd)->rect;
+  RECT r = Find(hwnd)->rect;
   CREATESTRUCTA cs = {param,   instance, menu,       parent,    (int)(r.bottom - r.top),
                       (int)(r.right - r.left),      (int)r.top, (int)r.left, (LONG)style,
-                      windowName, className, exStyle};
+                      (LPCSTR)windowName, (LPCSTR)className, exStyle};
   if (overlapped || (style & WS_THICKFRAME)) {
     MINMAXINFO info = {};
-    host::FillMinMaxInfo(host::Find(hwnd), &info);
-    host::Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
-    if (!host::Find(hwnd)) return host::Refuse(hwnd);
+    FillMinMaxInfo(Find(hwnd), &info);
+    Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    if (!Find(hwnd)) return Refuse(hwnd);
   }
-  if (!host::Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) return host::Refuse(hwnd);
-  if (!host::Find(hwnd)) return host::Refuse(hwnd);
-  host::Send(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
-  if (!host::Find(hwnd)) return host::Refuse(hwnd);
-  if (host::Send(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) return host::Refuse(hwnd);
-  Window* made = host::Find(hwnd);
-  if (made && !made->needSize) host::SendSizeMove(hwnd);
-  if (parent && host::Find(hwnd) && host::Find(parent))
-    host::Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(uintptr_t)menu), (LPARAM)hwnd);
-  if ((style & WS_VISIBLE) && host::Find(hwnd)) host::Show(hwnd, SW_SHOW);
-  if (!host::Find(hwnd)) return host::Refuse(hwnd);
+  if (!SendAs(hwnd, WM_NCCREATE, 0, (LPARAM)&cs, unicode)) return Refuse(hwnd);
+  if (!Find(hwnd)) return Refuse(hwnd);
+  Send(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
+  if (!Find(hwnd)) return Refuse(hwnd);
+  if (SendAs(hwnd, WM_CREATE, 0, (LPARAM)&cs, unicode) == -1) return Refuse(hwnd);
+  Window* made = Find(hwnd);
+  if (made && !made->needSize) SendSizeMove(hwnd);
+  if (parent && Find(hwnd) && Find(parent))
+    Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(uintptr_t)menu), (LPARAM)hwnd);
+  if ((style & WS_VISIBLE) && Find(hwnd)) Show(hwnd, SW_SHOW);
+  if (!Find(hwnd)) return Refuse(hwnd);
   return hwnd;
+}
+
+}  // namespace host
+
+using host::Window;
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
+  host::Locked locked;
+  if (host::Fails("RegisterClassA")) return 0;
+  if (!host::Given(wndClass)) return 0;
+  return host::Register(*wndClass, false);
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  host::Locked locked;
+  if (host::Fails("CreateWindowExA")) return nullptr;
+  return host::Create(exStyle, className, windowName, false, style, x, y, width, height, parent, menu, instance,
+                      param);
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
@@ -478,27 +510,48 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return TRUE;
     case WM_NCCREATE: {
       const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
-      if (cs && cs->lpszName && !host::IsIntAtom(cs->lpszName)) w->text = cs->lpszName;
+      if (cs && cs->lpszName && !host::IsIntAtom(cs->lpszName)) host::SetText(w, std::string(cs->lpszName));
       return TRUE;
     }
     case WM_CLOSE:
       host::Destroy(hwnd);
       return 0;
     case WM_SETTEXT:
-      w->text = lParam ? (LPCSTR)lParam : "";
+      host::SetText(w, std::string(lParam ? (LPCSTR)lParam : ""));
       host::DrawCaption(hwnd);
       return TRUE;
-    case WM_GETTEXT: {
-      LPSTR out = (LPSTR)lParam;
-      if (!out || wParam == 0) return 0;
-      size_t n = w->text.size() < wParam - 1 ? w->text.size() : wParam - 1;
-      memcpy(out, w->text.data(), n);
-      out[n] = '\0';
-      return (LRESULT)n;
-    }
+    case WM_GETTEXT:
+      if (!lParam || wParam == 0) return 0;
+      return host::CopyOut(w->text, (LPSTR)lParam, wParam);
     case WM_GETTEXTLENGTH:
       return (LRESULT)w->text.size();
     default:
       return 0;
+  }
+}
+
+// DefWindowProcW's: the text messages in wide characters, the rest as
+// DefWindowProcA.
+LRESULT CALLBACK host::DefProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      const CREATESTRUCTW* cs = (const CREATESTRUCTW*)lParam;
+      if (cs && cs->lpszName && !host::IsIntAtom((LPCSTR)cs->lpszName)) host::SetText(w, std::wstring(cs->lpszName));
+      return TRUE;
+    }
+    case WM_SETTEXT:
+      host::SetText(w, std::wstring(lParam ? (LPCWSTR)lParam : L""));
+      host::DrawCaption(hwnd);
+      return TRUE;
+    case WM_GETTEXT:
+      if (!lParam || wParam == 0) return 0;
+      return host::CopyOut(w->wideText, (LPWSTR)lParam, wParam);
+    case WM_GETTEXTLENGTH:
+      return (LRESULT)w->wideText.size();
+    default:
+      return host::DefProc(hwnd, msg, wParam, lParam);
   }
 }

@@ -251,10 +251,10 @@ TEST_F(CrossThread, AnotherThreadsWindowIsSeenAndNotDestroyed) {
   EXPECT_FALSE(DestroyWindow(wb));
   EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
   EXPECT_TRUE(IsWindow(wb));
-  EXPECT_TRUE(SetWindowTextA(wb, "bb"));
+  EXPECT_TRUE(SetWindowTextW(wb, L"b\x00E9"));  // converted for B's ANSI procedure
   char text[64] = "";
   EXPECT_EQ(2, GetWindowTextA(wb, text, sizeof text));
-  EXPECT_STREQ("bb", text);
+  EXPECT_STREQ("b\xE9", text);
   PostMessageA(wb, WM_CLOSE, 0, 0);
   JoinB();
   EXPECT_EQ(Then({"B wb WM_SETTEXT(0) sent", "B wb WM_GETTEXT(64) sent"}, kBCloses), Lines());
