@@ -129,7 +129,7 @@ struct Thread {
   int64_t deadline = kNever;  // when its wait ends by itself, on the layer's clock
   const char* waitingIn = nullptr;
   unsigned long hookSeen = 0;  // the changes its idle hook last saw
-  HWND active = nullptr;       // placement.cpp
+  HWND active = nullptr;       // its active window and focus (placement.cpp)
   HWND focus = nullptr;
   std::shared_ptr<Object> object;  // its thread object, for a thread of CreateThread
 };
@@ -201,11 +201,20 @@ void SetText(Window* w, const std::wstring& text);
 ATOM Register(const WNDCLASSA& wndClass, bool unicode);
 // CreateWindowExA's work; with `unicode` the title is wide and the creation
 // messages go as from CreateWindowExW.
-HWND Create(DWORD exStyle, const void* className, const void* windowName, bool unicode, DWORD style, int x, int y,
-            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND Create(DWORD exStyle, const void* className, const void* windowName, bool unicode, DWORD style, int x,
+            int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // DefWindowProcA's work, for the layer's own classes and procedure-less ones.
 LRESULT CALLBACK DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DefProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+std::vector<Window*> AllWindows();  // in creation order
+bool Mine(const Window* w);         // made by the calling thread
+bool InFilter(HWND hwnd, HWND filter);  // GetMessageA's window filter: the window or one of its children
+void ForgetThreadWindows(Thread* t);    // the thread ends: its windows go, without a message
+void ResetWindows();                // no windows, only the built-in classes; sends nothing
+bool IsIntAtom(LPCSTR name);        // MAKEINTATOM-style names are no pointers
+bool SameName(const char* a, const char* b);  // atom names: case does not count
+bool Given(const void* out);        // false, with ERROR_INVALID_PARAMETER, for null
 
 // WM_GETTEXT's copy: up to `room` - 1 units and the terminator; the units copied.
 template <typename Char>
@@ -225,19 +234,6 @@ LRESULT CallConverted(WNDPROC proc, bool procUnicode, HWND hwnd, UINT msg, WPARA
                       bool unicode);
 // A posted message as GetMessageA (unicode false) or GetMessageW gives it.
 MSG Retrieved(const Posted& posted, bool unicode);
-// GetMessageA's work, and GetMessageW's.
-BOOL GetMessageAs(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, bool unicode);
-BOOL PostAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode);
-BOOL PostToThread(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode);
-LRESULT DispatchAs(const MSG* msg, bool unicode);
-std::vector<Window*> AllWindows();  // in creation order
-bool Mine(const Window* w);         // made by the calling thread
-bool InFilter(HWND hwnd, HWND filter);  // GetMessageA's window filter: the window or one of its children
-void ForgetThreadWindows(Thread* t);    // the thread ends: its windows go, without a message
-void ResetWindows();                // no windows, only the built-in classes; sends nothing
-bool IsIntAtom(LPCSTR name);        // MAKEINTATOM-style names are no pointers
-bool SameName(const char* a, const char* b);  // atom names: case does not count
-bool Given(const void* out);        // false, with ERROR_INVALID_PARAMETER, for null
 
 // Placement and activation (placement.cpp).
 BOOL Show(HWND hwnd, int command);
@@ -284,6 +280,11 @@ void ForgetWindow(HWND hwnd);  // its posted messages and timers go with it
 std::vector<UINT_PTR> TimerIds(HWND hwnd);
 void ResetQueue();
 void PostCloseRequest();  // Ctrl-C: every top-level window gets WM_CLOSE
+// The A calls' work, and the W calls' (unicode).
+BOOL GetMessageAs(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, bool unicode);
+LRESULT DispatchAs(const MSG* msg, bool unicode);
+BOOL PostAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode);
+BOOL PostToThread(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode);
 
 // SIGINT and SIGTERM (signals.cpp).
 void CatchSignals();

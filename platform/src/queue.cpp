@@ -126,7 +126,7 @@ BOOL GetMessageAs(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, bool uni
     // waits for what others send or post, or for its next timer.
     if (RunIdleHook(me)) continue;
     const Timer* next = NextTimer(me, hwnd, filterMin, filterMax);
-    Block(me, next ? next->due : kNever, "GetMessageA");
+    Block(me, next ? next->due : kNever, unicode ? "GetMessageW" : "GetMessageA");
   }
 }
 

@@ -13,7 +13,7 @@ LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool unico
   w->owner->incoming.push_back(&sent);
   Wake(w->owner);
   while (!sent.done)
-    if (!ReceiveSent(me)) Block(me, kNever, "SendMessageA");
+    if (!ReceiveSent(me)) Block(me, kNever, unicode ? "SendMessageW" : "SendMessageA");
   return sent.result;
 }
 

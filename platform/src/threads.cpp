@@ -10,7 +10,6 @@
 #include <semaphore.h>
 #include <stdio.h>
 #include <sys/eventfd.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -87,7 +86,7 @@ void* Run(void* arg) {
   sem_post(&start->registered);  // the creator's: not to be touched after this
   {
     Locked locked;
-    while (object->suspended > 0) WaitOn(object, me, kNever, "CreateThread");
+    while (object->suspended > 0) WaitOn(object, me, kNever, "a suspended thread");
   }
   exitCode = routine(parameter);
   return nullptr;
@@ -145,7 +144,8 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPT
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  if (stackSize) pthread_attr_setstacksize(&attributes, stackSize < (SIZE_T)PTHREAD_STACK_MIN ? (SIZE_T)PTHREAD_STACK_MIN : stackSize);
+  if (stackSize)
+    pthread_attr_setstacksize(&attributes, stackSize < (SIZE_T)PTHREAD_STACK_MIN ? (SIZE_T)PTHREAD_STACK_MIN : stackSize);
   pthread_t thread;
   int failed = pthread_create(&thread, &attributes, host::Run, &run);
   pthread_attr_destroy(&attributes);

@@ -42,7 +42,7 @@ int64_t RealNowNs() {
 }
 
 bool HookWantsATurn() {
-  return idleHook && hookThread && hookThread->waiting && strcmp(hookThread->waitingIn, "GetMessageA") == 0 &&
+  return idleHook && hookThread && hookThread->waiting && strncmp(hookThread->waitingIn, "GetMessage", 10) == 0 &&
          hookThread->hookSeen != changes;
 }
 

@@ -214,7 +214,7 @@ bool Mine(const Window* w) { return w->owner == MeIfAny(); }
 
 bool InFilter(HWND hwnd, HWND filter) {
   if (!filter) return true;
-  if (filter == (HWND)-1) return !hwnd;
+  if (filter == (HWND)-1) return !hwnd;  // the thread's own messages only
   for (Window* w = Find(hwnd); w; w = Find(w->parent))
     if (w->hwnd == filter) return true;
   return false;
@@ -260,9 +260,13 @@ void ResetWindows() {
   ResetPaint();
 }
 
-ATOM Register(const WNDCLASSA& desc, bool unicode) {
+}  // namespace host
+
+using host::Window;
+
+ATOM host::Register(const WNDCLASSA& desc, bool unicode) {
   const WNDCLASSA* wndClass = &desc;
-  if (!wndClass->lpszClassName || IsIntAtom(wndClass->lpszClassName) || !*wndClass->lpszClassName) {
+  if (!wndClass->lpszClassName || host::IsIntAtom(wndClass->lpszClassName) || !*wndClass->lpszClassName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -272,43 +276,43 @@ ATOM Register(const WNDCLASSA& desc, bool unicode) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
-  if (FindClass(wndClass->lpszClassName)) {
+  if (host::FindClass(wndClass->lpszClassName)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
-  ATOM atom = Classes().back()->atom + 1;
-  return AddClass(*wndClass, atom, unicode)->atom;
+  ATOM atom = host::Classes().back()->atom + 1;
+  return host::AddClass(*wndClass, atom, unicode)->atom;
 }
 
-HWND Create(DWORD exStyle, const void* className, const void* windowName, bool unicode, DWORD style, int x, int y,
-            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND host::Create(DWORD exStyle, const void* className, const void* windowName, bool unicode, DWORD style,
+                  int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   // Class names are kept in the ANSI code page; the creation messages get
   // the names as the caller gave them.
   std::string narrowed;
   LPCSTR lookup = (LPCSTR)className;
-  if (unicode && !IsIntAtom(lookup)) {
-    narrowed = Narrow((LPCWSTR)className, wcslen((LPCWSTR)className));
+  if (unicode && !host::IsIntAtom(lookup)) {
+    narrowed = host::Narrow((LPCWSTR)className, wcslen((LPCWSTR)className));
     lookup = narrowed.c_str();
   }
-  const WindowClass* cls = FindClass(lookup);
+  const host::WindowClass* cls = host::FindClass(lookup);
   if (!cls) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
-  if (parent && !Lookup(parent)) return nullptr;
+  if (parent && !host::Lookup(parent)) return nullptr;
   if (!parent && (style & WS_CHILD)) {
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
   auto w = std::make_unique<Window>();
-  lastHandle += 4;
-  HWND hwnd = (HWND)lastHandle;
+  host::lastHandle += 4;
+  HWND hwnd = (HWND)host::lastHandle;
   w->hwnd = hwnd;
   w->cls = cls;
-  w->owner = MyQueue();
+  w->owner = host::MyQueue();
   w->parent = parent;
   w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
-  w->rect = w->restored = InitialRect(style, x, y, width, height);
+  w->rect = w->restored = host::InitialRect(style, x, y, width, height);
   bool overlapped = !(style & (WS_CHILD | WS_POPUP));
   // An overlapped window always has a caption.
   w->style = (style | (overlapped ? WS_CAPTION : 0)) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
@@ -316,39 +320,35 @@ HWND Create(DWORD exStyle, const void* className, const void* windowName, bool u
   w->destroying = false;
   w->hasUpdate = w->erasePending = w->framePending = false;
   w->update = RECT{0, 0, 0, 0};
-  Windows()[lastHandle] = std::move(w);
-  if (Window* p = Find(parent))
+  host::Windows()[host::lastHandle] = std::move(w);
+  if (Window* p = host::Find(parent))
     p->children.push_back(hwnd);
   else
-    Link(hwnd);
+    host::Link(hwnd);
 
-  RECT r = Find(hwnd)->rect;
+  RECT r = host::Find(hwnd)->rect;
   CREATESTRUCTA cs = {param,   instance, menu,       parent,    (int)(r.bottom - r.top),
                       (int)(r.right - r.left),      (int)r.top, (int)r.left, (LONG)style,
                       (LPCSTR)windowName, (LPCSTR)className, exStyle};
   if (overlapped || (style & WS_THICKFRAME)) {
     MINMAXINFO info = {};
-    FillMinMaxInfo(Find(hwnd), &info);
-    Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
-    if (!Find(hwnd)) return Refuse(hwnd);
+    host::FillMinMaxInfo(host::Find(hwnd), &info);
+    host::Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    if (!host::Find(hwnd)) return host::Refuse(hwnd);
   }
-  if (!SendAs(hwnd, WM_NCCREATE, 0, (LPARAM)&cs, unicode)) return Refuse(hwnd);
-  if (!Find(hwnd)) return Refuse(hwnd);
-  Send(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
-  if (!Find(hwnd)) return Refuse(hwnd);
-  if (SendAs(hwnd, WM_CREATE, 0, (LPARAM)&cs, unicode) == -1) return Refuse(hwnd);
-  Window* made = Find(hwnd);
-  if (made && !made->needSize) SendSizeMove(hwnd);
-  if (parent && Find(hwnd) && Find(parent))
-    Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(uintptr_t)menu), (LPARAM)hwnd);
-  if ((style & WS_VISIBLE) && Find(hwnd)) Show(hwnd, SW_SHOW);
-  if (!Find(hwnd)) return Refuse(hwnd);
+  if (!host::SendAs(hwnd, WM_NCCREATE, 0, (LPARAM)&cs, unicode)) return host::Refuse(hwnd);
+  if (!host::Find(hwnd)) return host::Refuse(hwnd);
+  host::Send(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
+  if (!host::Find(hwnd)) return host::Refuse(hwnd);
+  if (host::SendAs(hwnd, WM_CREATE, 0, (LPARAM)&cs, unicode) == -1) return host::Refuse(hwnd);
+  Window* made = host::Find(hwnd);
+  if (made && !made->needSize) host::SendSizeMove(hwnd);
+  if (parent && host::Find(hwnd) && host::Find(parent))
+    host::Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(uintptr_t)menu), (LPARAM)hwnd);
+  if ((style & WS_VISIBLE) && host::Find(hwnd)) host::Show(hwnd, SW_SHOW);
+  if (!host::Find(hwnd)) return host::Refuse(hwnd);
   return hwnd;
 }
-
-}  // namespace host
-
-using host::Window;
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
   host::Locked locked;
