@@ -31,7 +31,7 @@ class CrossThread : public ::testing::Test {
   // Starts thread B: it makes its window `wb` (titled "b"), then runs its
   // loop until the quit, which wb's WM_DESTROY posts.
   void StartB();
-  void JoinB();  // waits for B's end; its exit code
+  void JoinB();  // waits for B's end and keeps its exit code
   DWORD exitCodeB = 0;
 
  public:
