@@ -31,12 +31,14 @@ probe() {
     shift
   done
   command+=("$(winpath "$BIN/$1.exe")" "${@:2}")
+  # Wine's output goes to files, never to ctest's pipe: a Wine process that
+  # the probe starts and that outlives it would hold that open.
   if [[ " ${command[*]} " != *" -pause "* ]]; then
-    "${command[@]}" </dev/null >"$work/report" || probe_failed $? "$@"
+    "${command[@]}" </dev/null >"$work/report" 2>"$work/wine-stderr" || probe_failed $? "$@"
   else
     # A FIFO, not a pipe of ours: Wine's own processes may keep a pipe open.
     rm -f "$work/resume" && mkfifo "$work/resume"
-    "${command[@]}" <"$work/resume" >"$work/report" &
+    "${command[@]}" <"$work/resume" >"$work/report" 2>"$work/wine-stderr" &
     local pid=$!
     exec 3>"$work/resume"
     for _ in $(seq 1200); do
@@ -59,7 +61,7 @@ probe() {
 }
 
 probe_failed() {  # STATUS PROBE-ARGUMENTS...
-  cat "$work/report"
+  cat "$work/report" "$work/wine-stderr"
   [ "$1" = 124 ] && fail "waited $PROBE_BOUND s for the probe to end: probe ${*:2}"
   fail "probe ${*:2}"
 }
