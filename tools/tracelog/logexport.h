@@ -1,0 +1,46 @@
+// `tracelog export`: the log in the Trace Event Format, the JSON that
+// Perfetto's UI, chrome://tracing and speedscope open: a track per process
+// and thread, a slice per message nested as the handlers nested, the
+// program's own records as instant events.
+#pragma once
+
+#include "filter.h"
+#include "logreader.h"
+#include "output.h"
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+class TL_Export : public TL_Reader::Sink {
+ public:
+  TL_Export(TL_Output* out, const TL_FILTER& filter);
+  void Record(const TL_RECORD& r) override;
+  // Closes what never returned and the JSON.
+  void Finish();
+  // Records without times: they are laid out one microsecond apart.
+  bool Untimed() const { return untimed_; }
+  long long Slices() const { return slices_; }
+
+ private:
+  struct Open {
+    uint32_t pid, tid, msg;
+    int depth;
+    uint64_t hwnd, time;
+    bool taken;
+  };
+  void Begin(const char* phase, uint32_t pid, uint32_t tid, uint64_t ts);
+  void End(const Open& o, uint64_t ts, const TL_RECORD* result);
+  void Thread(uint32_t pid, uint32_t tid);
+  void String(std::string_view s);
+
+  TL_Output* out_;
+  TL_FILTER filter_;
+  std::vector<Open> open_;
+  std::vector<uint64_t> threadsNamed_;  // pid << 32 | tid
+  uint32_t pid_ = 1, tid_ = 1;           // the thread last seen, for instants
+  uint64_t now_ = 0, sequence_ = 0;
+  bool untimed_ = false, first_ = true;
+  long long slices_ = 0;
+};

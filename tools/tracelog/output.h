@@ -1,0 +1,44 @@
+// Where a command's lines go: gathered in a buffer of bounded size and put
+// out in large writes, through the console's colour writer where there is one.
+#pragma once
+
+#include <stdio.h>
+
+#include <string>
+#include <string_view>
+
+class TL_Output {
+ public:
+  typedef void (*WRITE)(FILE* out, std::string_view text);
+  enum { kBuffer = 256 * 1024 };
+  explicit TL_Output(FILE* out, WRITE write = nullptr) : out_(out), write_(write) { buffer_.reserve(kBuffer); }
+  TL_Output(const TL_Output&) = delete;
+  ~TL_Output() { Flush(); }
+  void Put(std::string_view text) {
+    buffer_.append(text.data(), text.size());
+    if (buffer_.size() >= kBuffer) Write();
+  }
+  // Room to format into; Put what was added with Added().
+  std::string& Buffer() { return buffer_; }
+  void Added() {
+    if (buffer_.size() >= kBuffer) Write();
+  }
+  void Flush() {
+    Write();
+    fflush(out_);
+  }
+  FILE* File() const { return out_; }
+
+ private:
+  void Write() {
+    if (buffer_.empty()) return;
+    if (write_)
+      write_(out_, buffer_);
+    else
+      fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
+  }
+  FILE* out_;
+  WRITE write_;
+  std::string buffer_;
+};

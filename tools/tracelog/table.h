@@ -1,0 +1,109 @@
+// A table of counts by text key, of bounded size whatever the keys: keys
+// past the bound, in number or in bytes, count under one row, "(others)",
+// and a key is cut at kKeyLength bytes.
+#pragma once
+
+#include <stdint.h>
+#include <string.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+template <class V>
+class TL_Table {
+ public:
+  enum { kKeys = 4096, kKeyBytes = 256 * 1024, kKeyLength = 512 };
+  struct Row {
+    size_t offset, length;
+    uint32_t hash;
+    V value;
+  };
+
+  TL_Table() : slots_(64, -1) {}
+  // A smaller bound, for tables counted apart and added up later.
+  void Limit(size_t keys, size_t bytes) {
+    keys_limit_ = keys;
+    bytes_limit_ = bytes;
+  }
+
+  V& operator[](std::string_view key) {
+    if (key.size() > kKeyLength) key = key.substr(0, kKeyLength);
+    uint32_t h = Hash(key);
+    if (last_ >= 0 && rows_[(size_t)last_].hash == h && Key((size_t)last_) == key) return rows_[(size_t)last_].value;
+    size_t mask = slots_.size() - 1;
+    for (size_t s = h & mask;; s = (s + 1) & mask) {
+      int32_t i = slots_[s];
+      if (i < 0) break;
+      if (rows_[(size_t)i].hash == h && Key((size_t)i) == key) {
+        last_ = i;
+        return rows_[(size_t)i].value;
+      }
+    }
+    if (rows_.size() >= keys_limit_ || keys_.size() + key.size() > bytes_limit_) {
+      hasOthers_ = true;
+      return others_;
+    }
+    if ((rows_.size() + 1) * 2 > slots_.size()) Grow();
+    size_t s = h & (slots_.size() - 1);
+    while (slots_[s] >= 0) s = (s + 1) & (slots_.size() - 1);
+    slots_[s] = (int32_t)rows_.size();
+    rows_.push_back({keys_.size(), key.size(), h, V()});
+    keys_.append(key.data(), key.size());
+    last_ = (int32_t)rows_.size() - 1;
+    return rows_.back().value;
+  }
+
+  const V* Find(std::string_view key) const {
+    if (key.size() > kKeyLength) key = key.substr(0, kKeyLength);
+    uint32_t h = Hash(key);
+    size_t mask = slots_.size() - 1;
+    for (size_t s = h & mask;; s = (s + 1) & mask) {
+      int32_t i = slots_[s];
+      if (i < 0) return nullptr;
+      if (rows_[(size_t)i].hash == h && Key((size_t)i) == key) return &rows_[(size_t)i].value;
+    }
+  }
+
+  size_t Size() const { return rows_.size() + (hasOthers_ ? 1 : 0); }
+  std::string_view Key(size_t i) const { return std::string_view(keys_).substr(rows_[i].offset, rows_[i].length); }
+  const V& Value(size_t i) const { return rows_[i].value; }
+  size_t Rows() const { return rows_.size(); }
+  bool HasOthers() const { return hasOthers_; }
+  const V& Others() const { return others_; }
+
+  // Every row of `other` added to this one's (for tables counted apart).
+  template <class Add>
+  void Merge(const TL_Table& other, Add merge) {
+    for (size_t i = 0; i < other.Rows(); ++i) merge((*this)[other.Key(i)], other.Value(i));
+    if (other.hasOthers_) {
+      hasOthers_ = true;
+      merge(others_, other.others_);
+    }
+  }
+
+ private:
+  static uint32_t Hash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ (unsigned char)c) * 16777619u;
+    return h;
+  }
+  void Grow() {
+    std::vector<int32_t> slots(slots_.size() * 2, -1);
+    size_t mask = slots.size() - 1;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      size_t s = rows_[i].hash & mask;
+      while (slots[s] >= 0) s = (s + 1) & mask;
+      slots[s] = (int32_t)i;
+    }
+    slots_.swap(slots);
+  }
+
+  std::vector<Row> rows_;
+  std::vector<int32_t> slots_;
+  std::string keys_;
+  int32_t last_ = -1;  // the row found last: records repeat their keys
+  size_t keys_limit_ = kKeys, bytes_limit_ = kKeyBytes;
+  V others_ = V();
+  bool hasOthers_ = false;
+};
