@@ -531,7 +531,7 @@ TEST_F(Follow, ALogNotThereYetIsWaitedFor) {
 
 // A file past 4 GiB: seeking and reading at 64-bit offsets in every build.
 TEST_F(LogTest, OffsetsPastFourGigabytes) {
-  const unsigned long long far = (4ull << 30) + 65536 + 11;
+  const unsigned long long beyond = (4ull << 30) + 65536 + 11;
   const char* path = "tracelog-sparse.tmp";
   {
     FILE* f = fopen(path, "wb");
@@ -543,16 +543,16 @@ TEST_F(LogTest, OffsetsPastFourGigabytes) {
   FILE* f = fopen(path, "r+b");
   ASSERT_NE(nullptr, f);
 #ifdef _WIN32
-  ASSERT_EQ(0, _fseeki64(f, (long long)far, SEEK_SET));
+  ASSERT_EQ(0, _fseeki64(f, (long long)beyond, SEEK_SET));
 #else
-  ASSERT_EQ(0, fseeko(f, (off_t)far, SEEK_SET));
+  ASSERT_EQ(0, fseeko(f, (off_t)beyond, SEEK_SET));
 #endif
   fputs("\r\n(\"p\" 1 far)", f);
   fclose(f);
   TL_LOOK look = TL_Look(path);
-  EXPECT_EQ(far + 13, look.size);
+  EXPECT_EQ(beyond + 13, look.size);
   ASSERT_TRUE(file.Open(path));
-  ASSERT_TRUE(file.Seek(far));
+  ASSERT_TRUE(file.Seek(beyond));
   char text[13];
   ASSERT_EQ(sizeof text, file.Read(text, sizeof text));
   EXPECT_EQ("\r\n(\"p\" 1 far)", std::string(text, sizeof text));
