@@ -2,6 +2,8 @@
 // each message's WPARAM and LPARAM.
 #include "decode.h"
 
+#include "filter.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -94,6 +96,28 @@ std::string Buttons(int keys) {
   return s.empty() ? "no keys" : s;
 }
 
+void AppendButtons(std::string* to, int keys) {
+  static const Named flags[] = {{0x01, "MK_LBUTTON"}, {0x02, "MK_RBUTTON"}, {0x04, "MK_SHIFT"}, {0x08, "MK_CONTROL"},
+                                {0x10, "MK_MBUTTON"}, {0x20, "MK_XBUTTON1"}, {0x40, "MK_XBUTTON2"}};
+  bool any = false;
+  for (const Named& f : flags) {
+    if (!(keys & f.value)) continue;
+    if (any) *to += '|';
+    *to += f.name;
+    any = true;
+  }
+  if (!any) *to += "no keys";
+}
+
+// "x 16, y 20": the position of a mouse message's LPARAM, fast, as it is on
+// most lines of a trace.
+void Position(std::string* to, uint64_t l) {
+  *to += "x ";
+  TL_AppendNumber(to, SignedLow(l));
+  *to += ", y ";
+  TL_AppendNumber(to, SignedHigh(l));
+}
+
 // The key messages' LPARAM: repeat count, scan code and the flags.
 void KeyData(std::string* to, uint64_t lparam) {
   Add(to, "repeat %d, scan 0x%02X", Low(lparam), (int)((lparam >> 16) & 0xFF));
@@ -137,12 +161,18 @@ void TL_DecodeParameters(std::string* to, uint32_t msg, uint64_t w, uint64_t l, 
       break;
     }
     case 0x0020: {  // WM_SETCURSOR
+      static const char hex[] = "0123456789ABCDEF";
       const char* hit = NAME_IN(kHitTests, SignedLow(l));
-      Add(to, "window 0x%0*llX, %s, mouse 0x%04X", bits / 4, (unsigned long long)w, hit ? hit : "HT?", High(l));
+      *to += "window 0x";
+      for (int shift = bits - 4; shift >= 0; shift -= 4) *to += hex[(w >> shift) & 15];
+      *to += ", ";
+      *to += hit ? hit : "HT?";
+      *to += ", mouse 0x";
+      for (int shift = 12; shift >= 0; shift -= 4) *to += hex[(High(l) >> shift) & 15];
       break;
     }
     case 0x0084:  // WM_NCHITTEST
-      Add(to, "x %d, y %d", SignedLow(l), SignedHigh(l));
+      Position(to, l);
       break;
     case 0x0100: case 0x0101: case 0x0104: case 0x0105:  // key down and up
       *to += KeyName((int)(w & 0xFFFF)) + ", ";
@@ -170,7 +200,8 @@ void TL_DecodeParameters(std::string* to, uint32_t msg, uint64_t w, uint64_t l, 
       break;
     }
     case 0x0113:  // WM_TIMER
-      Add(to, "id %llu", (unsigned long long)w);
+      *to += "id ";
+      TL_AppendNumber(to, (int64_t)w);
       break;
     case 0x020A: case 0x020E:  // the wheels: screen position
       Add(to, "delta %d, %s, x %d, y %d", SignedHigh(w), Buttons(Low(w)).c_str(), SignedLow(l), SignedHigh(l));
@@ -180,7 +211,9 @@ void TL_DecodeParameters(std::string* to, uint32_t msg, uint64_t w, uint64_t l, 
       break;
     default:
       if (msg >= 0x0200 && msg <= 0x0209) {  // mouse in the client area
-        Add(to, "x %d, y %d, %s", SignedLow(l), SignedHigh(l), Buttons((int)(w & 0xFFFF)).c_str());
+        Position(to, l);
+        *to += ", ";
+        AppendButtons(to, (int)(w & 0xFFFF));
       } else if ((msg >= 0x00A0 && msg <= 0x00A9) || (msg >= 0x00AB && msg <= 0x00AD)) {  // non-client mouse
         const char* hit = NAME_IN(kHitTests, (int)(short)(w & 0xFFFF));
         Add(to, "%s, x %d, y %d", hit ? hit : "HT?", SignedLow(l), SignedHigh(l));

@@ -107,13 +107,41 @@ bool TL_Id(std::string_view text, uint32_t* value) {
   return true;
 }
 
+void TL_AppendNumber(std::string* to, int64_t n) {
+  char digits[24];
+  size_t at = sizeof digits;
+  uint64_t v = n < 0 ? 0 - (uint64_t)n : (uint64_t)n;
+  do {
+    digits[--at] = (char)('0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (n < 0) digits[--at] = '-';
+  to->append(digits + at, sizeof digits - at);
+}
+
+void TL_AppendTime(std::string* to, uint64_t us) {
+  static const char* const units[] = {" us", " ms", " s"};
+  uint64_t whole = us, part = 0;
+  int unit = 0;
+  if (us >= 1000000) {
+    whole = us / 1000000;
+    part = us / 1000 % 1000;
+    unit = 2;
+  } else if (us >= 1000) {
+    whole = us / 1000;
+    part = us % 1000;
+    unit = 1;
+  }
+  TL_AppendNumber(to, (int64_t)whole);
+  if (unit) {
+    char three[4] = {'.', (char)('0' + part / 100), (char)('0' + part / 10 % 10), (char)('0' + part % 10)};
+    to->append(three, 4);
+  }
+  *to += units[unit];
+}
+
 std::string TL_Time(uint64_t us) {
-  char text[40];
-  if (us < 1000)
-    snprintf(text, sizeof text, "%llu us", (unsigned long long)us);
-  else if (us < 1000000)
-    snprintf(text, sizeof text, "%.3f ms", (double)us / 1000);
-  else
-    snprintf(text, sizeof text, "%.3f s", (double)us / 1000000);
-  return text;
+  std::string s;
+  TL_AppendTime(&s, us);
+  return s;
 }

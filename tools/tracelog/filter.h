@@ -36,3 +36,6 @@ bool TL_Handle(std::string_view text, uint64_t* value);
 bool TL_Id(std::string_view text, uint32_t* value);
 // Microseconds as "0.135 ms", "12 us", "2.500 s".
 std::string TL_Time(uint64_t us);
+void TL_AppendTime(std::string* to, uint64_t us);
+// A number in decimal, without the run-time's formatting (it is on every line).
+void TL_AppendNumber(std::string* to, int64_t n);

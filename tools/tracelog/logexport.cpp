@@ -16,9 +16,12 @@ const size_t kOpen = 1024, kThreads = 4096;
 
 }  // namespace
 
-TL_Export::TL_Export(TL_Output* out, const TL_FILTER& filter) : out_(out), filter_(filter) {
+TL_Export::TL_Export(TL_Output* out, const TL_FILTER& filter, bool head) : out_(out), filter_(filter) {
   for (std::string& file : filter_.files) file = TL_Slashes(file);
-  out_->Put("{\"displayTimeUnit\":\"ms\",\"traceEvents\":[");
+  if (head)
+    out_->Put("{\"displayTimeUnit\":\"ms\",\"traceEvents\":[");
+  else
+    first_ = false;
 }
 
 // JSON text: every byte outside printable ASCII as \u00NN (the log's bytes
@@ -79,6 +82,7 @@ void TL_Export::End(const Open& o, uint64_t ts, const TL_RECORD* result) {
 
 void TL_Export::Record(const TL_RECORD& r) {
   if (r.kind == TL_MESSAGE || r.kind == TL_RESULT) {
+    placed_ = true;
     if (!r.timed) {
       untimed_ = true;
       now_ = ++sequence_;
@@ -125,7 +129,7 @@ void TL_Export::Record(const TL_RECORD& r) {
       b += ",\"how\":";
       String(r.how);
     }
-    b += ",\"line\":" + std::to_string(r.number) + "}}";
+    Line(r.number);
     out_->Added();
     return;
   }
@@ -149,6 +153,7 @@ void TL_Export::Record(const TL_RECORD& r) {
   }
   // The program's own records, and failures, as instants on the thread last seen.
   if (r.kind == TL_BAD) return;
+  if (!placed_) misplaced_ = true;
   if (r.kind != TL_FAILURE && (!filter_.FileTaken(r.path) || filter_.ByMessage())) return;
   Thread(pid, tid);
   Begin("i", pid, tid, now_);
@@ -160,8 +165,17 @@ void TL_Export::Record(const TL_RECORD& r) {
   String(words.substr(0, 200));
   b += ",\"args\":{\"place\":";
   String(TL_Place(r.path, r.line));
-  b += ",\"line\":" + std::to_string(r.number) + "}}";
+  Line(r.number);
   out_->Added();
+}
+
+void TL_Export::Line(long long number) {
+  std::string& b = out_->Buffer();
+  b += ",\"line\":";
+  if (markLines_) b += '\x01';
+  TL_AppendNumber(&b, number);
+  if (markLines_) b += '\x02';
+  b += "}}";
 }
 
 void TL_Export::Finish() {

@@ -15,13 +15,21 @@
 
 class TL_Export : public TL_Reader::Sink {
  public:
-  TL_Export(TL_Output* out, const TL_FILTER& filter);
+  // `head`: the JSON's opening; a stretch read apart after the first has none.
+  TL_Export(TL_Output* out, const TL_FILTER& filter, bool head = true);
   void Record(const TL_RECORD& r) override;
   // Closes what never returned and the JSON.
   void Finish();
   // Records without times: they are laid out one microsecond apart.
   bool Untimed() const { return untimed_; }
   long long Slices() const { return slices_; }
+  // No slice open: what follows can be exported afresh.
+  bool Quiet() const { return open_.empty(); }
+  // It began with records it could not place on a thread (a stretch read
+  // apart must start at a message).
+  bool Misplaced() const { return misplaced_; }
+  // Line numbers as marks, as TL_Show::MarkLines.
+  void MarkLines() { markLines_ = true; }
 
  private:
   struct Open {
@@ -34,6 +42,7 @@ class TL_Export : public TL_Reader::Sink {
   void End(const Open& o, uint64_t ts, const TL_RECORD* result);
   void Thread(uint32_t pid, uint32_t tid);
   void String(std::string_view s);
+  void Line(long long number);
 
   TL_Output* out_;
   TL_FILTER filter_;
@@ -41,6 +50,6 @@ class TL_Export : public TL_Reader::Sink {
   std::vector<uint64_t> threadsNamed_;  // pid << 32 | tid
   uint32_t pid_ = 1, tid_ = 1;           // the thread last seen, for instants
   uint64_t now_ = 0, sequence_ = 0;
-  bool untimed_ = false, first_ = true;
+  bool untimed_ = false, first_ = true, placed_ = false, misplaced_ = false, markLines_ = false;
   long long slices_ = 0;
 };

@@ -12,29 +12,23 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The head of `s` up to the first blank, and `s` past it.
-std::string_view Token(std::string_view* s) {
-  const char* blank = (const char*)memchr(s->data(), ' ', s->size());
-  if (!blank) {
-    std::string_view all = *s;
-    *s = std::string_view();
-    return all;
-  }
-  size_t n = (size_t)(blank - s->data());
-  std::string_view token(s->data(), n);
-  s->remove_prefix(n + 1);
+// Tokens are short: a plain loop beats a call to memchr.
+inline std::string_view Token(std::string_view* s) {
+  const char* p = s->data();
+  size_t n = s->size(), i = 0;
+  while (i < n && p[i] != ' ') ++i;
+  std::string_view token(p, i);
+  *s = i < n ? std::string_view(p + i + 1, n - i - 1) : std::string_view();
   return token;
 }
 
 // The tail of `s` after its last blank, and `s` before it.
-std::string_view LastToken(std::string_view* s) {
-  size_t blank = s->rfind(' ');
-  if (blank == std::string_view::npos) {
-    std::string_view all = *s;
-    *s = std::string_view();
-    return all;
-  }
-  std::string_view token = s->substr(blank + 1);
-  *s = s->substr(0, blank);
+inline std::string_view LastToken(std::string_view* s) {
+  const char* p = s->data();
+  size_t i = s->size();
+  while (i > 0 && p[i - 1] != ' ') --i;
+  std::string_view token(p + i, s->size() - i);
+  *s = i > 0 ? std::string_view(p, i - 1) : std::string_view();
   return token;
 }
 
@@ -130,7 +124,7 @@ bool ParseResult(std::string_view s, TL_RECORD* r) {
 }
 
 // ("path" line words) and the opening of a nested record, ("path" line words
-TL_RECORD ParseList(TL_RECORD r) {
+void ParseList(TL_RECORD& r) {
   std::string_view text = r.text;
   // The path ends at the first quote that a blank and the line follow:
   // nothing in a path is escaped, quotes included.
@@ -138,7 +132,7 @@ TL_RECORD ParseList(TL_RECORD r) {
   std::string_view rest, line;
   for (;;) {
     const char* q = (const char*)memchr(text.data() + quote + 1, '"', text.size() - quote - 1);
-    if (!q) return r;
+    if (!q) return;
     quote = (size_t)(q - text.data());
     rest = text.substr(quote + 1);
     if (rest.empty() || rest[0] != ' ') continue;
@@ -148,7 +142,7 @@ TL_RECORD ParseList(TL_RECORD r) {
   }
   bool closed = r.cut ? !r.tail.empty() && r.tail.back() == ')' : !rest.empty() && rest.back() == ')';
   if (closed && !r.cut) rest.remove_suffix(1);
-  if (rest.empty() && !r.cut) return r;
+  if (rest.empty() && !r.cut) return;
   r.path = text.substr(2, quote - 2);
   r.line = line;
   r.words = rest;
@@ -157,9 +151,9 @@ TL_RECORD ParseList(TL_RECORD r) {
   if (!r.cut && kind == "MsgMapNotFound" && args.empty()) {
     r.kind = TL_NOTFOUND;
     r.open = !closed;
-    return r;
+    return;
   }
-  if (!closed) return r;
+  if (!closed) return;
   if (r.cut) {
     r.kind = TL_LIST;  // only the program's own words run so long
   } else if (kind == "message") {
@@ -173,11 +167,10 @@ TL_RECORD ParseList(TL_RECORD r) {
   } else {
     r.kind = TL_LIST;
   }
-  return r;
 }
 
 // path:line: text
-TL_RECORD ParseFailure(TL_RECORD r) {
+void ParseFailure(TL_RECORD& r) {
   std::string_view text = r.text;
   for (const char* c = (const char*)memchr(text.data(), ':', text.size()); c;
        c = (const char*)memchr(c + 1, ':', (size_t)(text.data() + text.size() - c - 1))) {
@@ -193,9 +186,8 @@ TL_RECORD ParseFailure(TL_RECORD r) {
     r.path = text.substr(0, colon);
     r.line = text.substr(colon + 1, end - colon - 1);
     r.words = text.substr(end + 2);
-    return r;
+    return;
   }
-  return r;
 }
 
 }  // namespace
@@ -205,14 +197,19 @@ TL_RECORD TL_Parse(std::string_view text, std::string_view tail, uint64_t cut) {
   r.text = text;
   r.tail = tail;
   r.cut = cut;
-  if (text.size() >= 2 && text[0] == '(' && text[1] == '"') return ParseList(r);
-  if (!text.empty() && text[0] != '(') return ParseFailure(r);
+  if (text.size() >= 2 && text[0] == '(' && text[1] == '"')
+    ParseList(r);
+  else if (!text.empty() && text[0] != '(')
+    ParseFailure(r);
   return r;
 }
 
 uint64_t TL_Hex(std::string_view hex) {
   uint64_t v = 0;
-  for (char c : hex.substr(2)) v = v * 16 + (uint64_t)(IsDigit(c) ? c - '0' : c - 'A' + 10);
+  for (size_t i = 2; i < hex.size(); ++i) {
+    char c = hex[i];
+    v = v * 16 + (uint64_t)(c <= '9' ? c - '0' : c - 'A' + 10);
+  }
   return v;
 }
 

@@ -18,11 +18,7 @@ const char kYellow[] = "\033[33m";
 const char kMagenta[] = "\033[35m";
 const char kPlain[] = "\033[0m";
 
-void AppendNumber(std::string* to, long long n) {
-  char text[24];
-  int size = snprintf(text, sizeof text, "%lld", n);
-  to->append(text, (size_t)size);
-}
+void AppendNumber(std::string* to, long long n) { TL_AppendNumber(to, n); }
 
 }  // namespace
 
@@ -218,7 +214,7 @@ void TL_Show::Result(const TL_RECORD& r) {
     TL_DecodeResult(&arena_, r.msg, TL_Hex(r.result), bits);
     if (r.timed) {
       arena_ += " (";
-      arena_ += TL_Time(r.elapsed);
+      TL_AppendTime(&arena_, r.elapsed);
       arena_ += ") ";
       arena_.append(p.how.data(), p.how.size());
       arena_ += ' ';
@@ -320,7 +316,9 @@ void TL_Show::Bad(const TL_RECORD& r) {
   size_t begin = Begin();
   arena_ += log_;
   arena_ += ':';
+  if (markLines_) arena_ += '\x01';
   AppendNumber(&arena_, r.number);
+  if (markLines_) arena_ += '\x02';
   arena_ += ": ";
   Mark(kMagenta);
   arena_ += "unreadable:";

@@ -28,6 +28,12 @@ class TL_Show : public TL_Reader::Sink {
   // A line of the reader's own, between the records.
   void Note(const std::string& text);
   long long Bad() const { return bad_; }
+  // Nothing waits and the program's records stand at the left: a show of
+  // what follows can start afresh here.
+  bool Quiet() const { return pending_.empty() && head_ == entries_.size() && depth_ == 0 && !slowerThan_; }
+  // Line numbers written as marks, \x01 number \x02, for a stretch read
+  // apart whose first line is not known yet (see parallel.h).
+  void MarkLines() { markLines_ = true; }
   // Results without the times that --slower-than needs.
   bool Untimed() const { return untimed_; }
 
@@ -80,6 +86,7 @@ class TL_Show : public TL_Reader::Sink {
   long long bad_ = 0;
   long long dropped_ = 0;       // lines not kept under --slower-than
   bool untimed_ = false;
+  bool markLines_ = false;
 };
 
 // `follow`: show the log at `path` and what is added to it, until `step`

@@ -109,6 +109,7 @@ uint32_t Hash(std::string_view s, bool fold) {
 bool Same(std::string_view a, const char* b, bool fold) {
   size_t n = strlen(b);
   if (a.size() != n) return false;
+  if (!fold) return memcmp(a.data(), b, n) == 0;
   for (size_t i = 0; i < n; ++i)
     if ((fold ? Upper(a[i]) : a[i]) != b[i]) return false;
   return true;

@@ -11,6 +11,7 @@ class TL_Output {
  public:
   typedef void (*WRITE)(FILE* out, std::string_view text);
   enum { kBuffer = 256 * 1024 };
+  // With no file, everything stays in the buffer (a stretch read apart).
   explicit TL_Output(FILE* out, WRITE write = nullptr) : out_(out), write_(write) { buffer_.reserve(kBuffer); }
   TL_Output(const TL_Output&) = delete;
   ~TL_Output() { Flush(); }
@@ -25,13 +26,13 @@ class TL_Output {
   }
   void Flush() {
     Write();
-    fflush(out_);
+    if (out_) fflush(out_);
   }
   FILE* File() const { return out_; }
 
  private:
   void Write() {
-    if (buffer_.empty()) return;
+    if (buffer_.empty() || !out_) return;
     if (write_)
       write_(out_, buffer_);
     else

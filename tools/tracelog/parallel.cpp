@@ -1,52 +1,250 @@
 // Whole logs read fast (parallel.h).
 #include "parallel.h"
 
+#include "logexport.h"
 #include "logfile.h"
 
+#include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
-const size_t kRead = 1 << 20;
-const unsigned long long kParallel = 64ull << 20;  // below this, one thread is as fast
+unsigned long long parallelFrom = 64ull << 20;  // below this, one thread is as fast
+const size_t kStretch = 512 * 1024, kLook = 64 * 1024;
 
-// Where the stretch that begins near `at` starts: after a line end whose
-// line is whole (not a system text's CR CR LF), best after a top-level
-// result, where nothing waits.
-unsigned long long Boundary(const std::string& path, unsigned long long at) {
-  TL_File file;
-  std::vector<char> buffer(kRead);
-  if (!file.Open(path) || !file.Seek(at)) return at;
-  size_t got = file.Read(buffer.data(), buffer.size());
-  std::string_view text(buffer.data(), got);
-  size_t fallback = std::string_view::npos;
-  for (size_t feed = text.find('\n'); feed != std::string_view::npos; feed = text.find('\n', feed + 1)) {
-    if (feed >= 2 && text[feed - 1] == '\r' && text[feed - 2] == '\r') continue;
-    size_t start = text.rfind('\n', feed ? feed - 1 : 0);
-    if (start == std::string_view::npos || start >= feed) continue;  // the line began before the read
-    if (fallback == std::string_view::npos) fallback = feed + 1;
-    std::string_view line = text.substr(start + 1, feed - start - 1);
-    if (line.find(" result 0 ") != std::string_view::npos) return at + feed + 1;
+// Where a stretch that is cut at `at` starts, from the bytes from `at` on
+// only, so that the stretches on both sides find the same place: the start
+// of a line with a message from the loop (depth 0), where nothing waits,
+// after a whole line (not a system text's CR CR LF). SIZE_MAX when `text`
+// holds none.
+size_t StartIn(std::string_view text) {
+  size_t fallback = SIZE_MAX;
+  for (size_t feed = text.find('\n', 2); feed != std::string_view::npos; feed = text.find('\n', feed + 1)) {
+    if (text[feed - 1] == '\r' && text[feed - 2] == '\r') continue;
+    size_t end = text.find('\n', feed + 1);
+    if (end == std::string_view::npos) break;
+    if (fallback == SIZE_MAX) fallback = feed + 1;
+    std::string_view line = text.substr(feed + 1, end - feed - 1);
+    if (line.size() < 200 && line.find(" message 0 ") != std::string_view::npos) return feed + 1;
   }
-  return fallback == std::string_view::npos ? at : at + fallback;
+  return fallback;
 }
 
-// Feeds bytes [from, to) of the file to `reader`.
-bool Feed(const std::string& path, unsigned long long from, unsigned long long to, TL_Reader* reader) {
-  TL_File file;
-  if (!file.Open(path) || !file.Seek(from)) return false;
-  std::vector<char> buffer(kRead);
+// The start of the stretch cut at `at`, or `size` when there is none after it.
+unsigned long long StretchStart(TL_File& file, std::vector<char>& buffer, unsigned long long at,
+                                unsigned long long size) {
+  for (size_t look = kLook; at < size; look *= 4) {
+    if (look > buffer.size()) buffer.resize(look);
+    size_t want = size - at < look ? (size_t)(size - at) : look;
+    if (!file.Seek(at)) return size;
+    size_t got = file.Read(buffer.data(), want);
+    size_t start = StartIn(std::string_view(buffer.data(), got));
+    if (start != SIZE_MAX) return at + start;
+    if (got < look) return size;
+    if (look >= (4u << 20)) return at + got;  // no line end in reach: a cut like any other
+  }
+  return size;
+}
+
+// Feeds bytes [from, to) of the file to `feed`.
+template <class Feed>
+bool FeedRange(TL_File& file, std::vector<char>& buffer, unsigned long long from, unsigned long long to, Feed feed) {
+  if (buffer.size() < kStretch) buffer.resize(kStretch);
+  if (!file.Seek(from)) return false;
   while (from < to && !TL_Stopped()) {
-    size_t want = to - from < kRead ? (size_t)(to - from) : kRead;
+    size_t want = to - from < buffer.size() ? (size_t)(to - from) : buffer.size();
     size_t got = file.Read(buffer.data(), want);
     if (got == 0) return false;
-    reader->Feed(buffer.data(), got);
+    feed(buffer.data(), got);
     from += got;
   }
   return !TL_Stopped();
+}
+
+// One stretch read apart: a reader and what it feeds, writing to memory.
+struct Part {
+  virtual ~Part() = default;
+  virtual void Feed(const char* data, size_t n) = 0;
+  virtual bool Quiet() = 0;        // a fresh part could go on from here
+  virtual bool StartedWell() = 0;  // its start needed nothing from before
+  virtual TL_Output& Out() = 0;
+  virtual TL_Reader& Reader() = 0;
+  virtual void Finish() = 0;
+  virtual long long Bad() { return 0; }
+};
+
+struct ShowPart : Part {
+  TL_Output out{nullptr};
+  TL_Show show;
+  TL_Reader reader{&show};
+  ShowPart(const TL_FILTER& f, bool colour, const std::string& log) : show(&out, f, colour, log) { show.MarkLines(); }
+  void Feed(const char* d, size_t n) override { reader.Feed(d, n); }
+  bool Quiet() override { return reader.Neutral() && show.Quiet(); }
+  bool StartedWell() override { return true; }
+  TL_Output& Out() override { return out; }
+  TL_Reader& Reader() override { return reader; }
+  void Finish() override {
+    reader.Flush();
+    show.Finish();
+  }
+  long long Bad() override { return show.Bad(); }
+};
+
+struct ExportPart : Part {
+  TL_Output out{nullptr};
+  TL_Export trace;
+  TL_Reader reader{&trace};
+  ExportPart(const TL_FILTER& f, bool head) : trace(&out, f, head) { trace.MarkLines(); }
+  void Feed(const char* d, size_t n) override { reader.Feed(d, n); }
+  bool Quiet() override { return reader.Neutral() && trace.Quiet(); }
+  bool StartedWell() override { return !trace.Misplaced() && !trace.Untimed(); }
+  TL_Output& Out() override { return out; }
+  TL_Reader& Reader() override { return reader; }
+  void Finish() override {
+    reader.Flush();
+    trace.Finish();
+  }
+};
+
+// What a part wrote, to the real output, its marked line numbers made whole.
+void Deliver(TL_Output& part, TL_Output* out, long long base) {
+  std::string& text = part.Buffer();
+  size_t at = 0;
+  for (size_t mark; (mark = text.find('\x01', at)) != std::string::npos;) {
+    size_t end = text.find('\x02', mark);
+    out->Put(std::string_view(text).substr(at, mark - at));
+    std::string number;
+    TL_AppendNumber(&number, base + atoll(text.c_str() + mark + 1));
+    out->Put(number);
+    at = end + 1;
+  }
+  out->Put(std::string_view(text).substr(at));
+  text.clear();
+}
+
+// Stretches of a large log read by several threads, their output put out in
+// the log's order; a stretch that cannot start afresh (the one before left
+// something waiting) is read again by the part before it, going on from
+// where that one stands.
+template <class Make>
+bool ReadInOrder(const std::string& path, unsigned long long size, unsigned threads, TL_Output* out, Make make,
+                 long long* bad) {
+  size_t n = (size_t)((size + kStretch - 1) / kStretch);
+  size_t window = threads * 2;  // stretches read ahead, bounding memory
+  std::vector<std::unique_ptr<Part>> parts(n);
+  std::vector<unsigned long long> starts(n, 0), ends(n, 0);
+  std::vector<char> done(n, 0), fine(n, 0);
+  std::mutex lock;
+  std::condition_variable changed;
+  size_t next = 0, merged = 0;
+  bool failed = false;
+  auto work = [&] {
+    TL_File file;
+    std::vector<char> buffer(kLook);
+    bool opened = file.Open(path);
+    for (;;) {
+      size_t k;
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        if (!opened) failed = true;
+        changed.wait(hold, [&] { return next >= n || failed || next < merged + window; });
+        if (next >= n || failed) {
+          changed.notify_all();
+          return;
+        }
+        k = next++;
+      }
+      unsigned long long from = k == 0 ? 0 : StretchStart(file, buffer, k * kStretch, size);
+      unsigned long long to = k + 1 == n ? size : StretchStart(file, buffer, (k + 1) * kStretch, size);
+      if (to < from) to = from;
+      std::unique_ptr<Part> part = make(k);
+      bool ok = FeedRange(file, buffer, from, to, [&](const char* d, size_t got) { part->Feed(d, got); });
+      std::lock_guard<std::mutex> hold(lock);
+      starts[k] = from;
+      ends[k] = to;
+      parts[k] = std::move(part);
+      fine[k] = ok;
+      done[k] = 1;
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  std::unique_ptr<Part> current;
+  long long base = 0;  // the lines before the current part
+  TL_File file;
+  std::vector<char> buffer(kStretch);
+  bool read = file.Open(path);
+  for (size_t k = 0; k < n && read; ++k) {
+    std::unique_ptr<Part> part;
+    unsigned long long from, to;
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      changed.wait(hold, [&] { return done[k] || failed; });
+      if (failed) {
+        read = false;
+        break;
+      }
+      part = std::move(parts[k]);
+      read = fine[k];
+      from = starts[k];
+      to = ends[k];
+    }
+    if (!read) break;
+    if (!current || (current->Quiet() && part->StartedWell())) {
+      if (current) {
+        base += current->Reader().Splitter().Lines();
+        *bad += current->Bad();
+      }
+      current = std::move(part);
+    } else {
+      part.reset();
+      Part* c = current.get();
+      read = FeedRange(file, buffer, from, to, [c](const char* d, size_t got) { c->Feed(d, got); });
+    }
+    Deliver(current->Out(), out, base);
+    std::lock_guard<std::mutex> hold(lock);
+    merged = k + 1;
+    changed.notify_all();
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    failed = failed || !read;
+    next = n;
+    changed.notify_all();
+  }
+  for (std::thread& t : pool) t.join();
+  if (read && current) {
+    current->Finish();
+    Deliver(current->Out(), out, base);
+    *bad += current->Bad();
+  }
+  out->Flush();
+  return read && !TL_Stopped();
+}
+
+// Whether the log's first routed record carries the times: stretches of a
+// log without them cannot be laid out apart.
+bool TimedLog(const std::string& path) {
+  TL_File file;
+  std::vector<char> buffer(kLook);
+  if (!file.Open(path)) return false;
+  std::string_view text(buffer.data(), file.Read(buffer.data(), buffer.size()));
+  for (size_t at = text.find(" message "); at != std::string_view::npos; at = text.find(" message ", at + 1)) {
+    size_t start = text.rfind('\n', at), end = text.find('\n', at);
+    if (start == std::string_view::npos || end == std::string_view::npos) break;
+    std::string_view line = text.substr(start + 1, end - start - 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    TL_RECORD r = TL_Parse(line);
+    if (r.kind == TL_MESSAGE) return r.timed;
+  }
+  return false;
 }
 
 struct Stretch {
@@ -58,28 +256,44 @@ struct Stretch {
 
 }  // namespace
 
-unsigned TL_Threads(unsigned long long size) {
-  if (size < kParallel) return 1;
+unsigned TL_Threads(unsigned long long size, unsigned most) {
+  if (size < parallelFrom) return 1;
   unsigned cores = std::thread::hardware_concurrency();
-  return cores < 2 ? 1 : cores > 4 ? 4 : cores;
+  if (parallelFrom < 1024 && cores < 4) cores = 4;  // tests: several threads on any machine
+  return cores < 2 ? 1 : cores > most ? most : cores;
 }
 
+void TL_ParallelFrom(unsigned long long bytes) { parallelFrom = bytes; }
+
+// The summary's stretches are few and large, one a thread: counts take
+// little memory, and adding them up is the same in any order of reading.
 std::unique_ptr<TL_Summary> TL_SummarizeAll(const std::string& path, const TL_FILTER& filter, long long* records) {
   TL_LOOK look = TL_Look(path);
-  unsigned n = look.entry == TL_FILE ? TL_Threads(look.size) : 1;
+  unsigned n = look.entry == TL_FILE ? TL_Threads(look.size, 8) : 1;
   if (n > 1) {
     std::vector<Stretch> stretches(n);
-    for (unsigned k = 0; k < n; ++k) {
-      stretches[k].from = k == 0 ? 0 : Boundary(path, look.size / n * k);
-      if (k) stretches[k - 1].to = stretches[k].from;
+    {
+      TL_File file;
+      std::vector<char> buffer(kLook);
+      if (!file.Open(path)) return nullptr;
+      for (unsigned k = 1; k < n; ++k) {
+        stretches[k].from = std::max(stretches[k - 1].from, StretchStart(file, buffer, look.size / n * k, look.size));
+        stretches[k - 1].to = stretches[k].from;
+      }
+      stretches[n - 1].to = look.size;
     }
-    stretches[n - 1].to = look.size;
     std::vector<std::thread> workers;
     for (Stretch& s : stretches) {
       s.summary.reset(new TL_Summary(filter));
       s.summary->Small();
       s.reader.reset(new TL_Reader(s.summary.get()));
-      workers.emplace_back([&path, &s] { s.read = Feed(path, s.from, s.to, s.reader.get()); });
+      workers.emplace_back([&path, &s] {
+        TL_File file;
+        std::vector<char> buffer;
+        TL_Reader* reader = s.reader.get();
+        s.read = file.Open(path) &&
+                 FeedRange(file, buffer, s.from, s.to, [reader](const char* d, size_t got) { reader->Feed(d, got); });
+      });
     }
     for (std::thread& w : workers) w.join();
     bool exact = true;
@@ -89,8 +303,11 @@ std::unique_ptr<TL_Summary> TL_SummarizeAll(const std::string& path, const TL_FI
       // is read again, going on from where that one was.
       std::unique_ptr<TL_Summary> total(new TL_Summary(filter));
       size_t current = 0;
-      long long base = 0, lines = 0;
+      long long base = 0;
       *records = 0;
+      TL_File file;
+      std::vector<char> buffer;
+      exact = file.Open(path);
       for (size_t k = 1; k < n && exact; ++k) {
         Stretch& c = stretches[current];
         if (c.reader->Neutral() && c.summary->Neutral()) {
@@ -102,16 +319,19 @@ std::unique_ptr<TL_Summary> TL_SummarizeAll(const std::string& path, const TL_FI
           current = k;
           continue;
         }
-        exact = Feed(path, stretches[k].from, stretches[k].to, c.reader.get());
+        TL_Reader* reader = c.reader.get();
+        exact = FeedRange(file, buffer, stretches[k].from, stretches[k].to,
+                          [reader](const char* d, size_t got) { reader->Feed(d, got); });
         stretches[k].summary.reset();
         stretches[k].reader.reset();
       }
       Stretch& c = stretches[current];
-      c.reader->Flush();
-      total->Add(*c.summary, base);
-      *records += c.reader->Records();
-      (void)lines;
-      if (exact && !c.summary->Overflowed() && !total->Overflowed()) return total;
+      if (exact) {
+        c.reader->Flush();
+        total->Add(*c.summary, base);
+        *records += c.reader->Records();
+        if (!c.summary->Overflowed() && !total->Overflowed()) return total;
+      }
     }
     if (TL_Stopped()) return nullptr;
   }
@@ -122,7 +342,37 @@ std::unique_ptr<TL_Summary> TL_SummarizeAll(const std::string& path, const TL_FI
   return summary;
 }
 
-bool TL_ShowAll(const std::string& path, TL_Show* show, TL_Output*) {
+bool TL_ShowAll(const std::string& path, TL_Show* show, TL_Output* out, const TL_FILTER& filter, bool colour,
+                uint64_t slowerThan, long long* bad) {
+  TL_LOOK look = TL_Look(path);
+  unsigned n = look.entry == TL_FILE && !slowerThan ? TL_Threads(look.size) : 1;
+  *bad = 0;
+  if (n > 1) {
+    return ReadInOrder(
+        path, look.size, n, out,
+        [&](size_t) { return std::unique_ptr<Part>(new ShowPart(filter, colour, path)); }, bad);
+  }
   TL_Reader reader(show);
-  return TL_ReadAll(path, &reader);
+  bool read = TL_ReadAll(path, &reader);
+  show->Finish();
+  *bad = show->Bad();
+  return read;
+}
+
+bool TL_ExportAll(const std::string& path, TL_Output* out, const TL_FILTER& filter, bool* untimed) {
+  TL_LOOK look = TL_Look(path);
+  unsigned n = look.entry == TL_FILE ? TL_Threads(look.size) : 1;
+  *untimed = false;
+  if (n > 1 && TimedLog(path)) {
+    long long bad = 0;
+    return ReadInOrder(
+        path, look.size, n, out,
+        [&](size_t k) { return std::unique_ptr<Part>(new ExportPart(filter, k == 0)); }, &bad);
+  }
+  TL_Export trace(out, filter);
+  TL_Reader reader(&trace);
+  bool read = TL_ReadAll(path, &reader);
+  trace.Finish();
+  *untimed = trace.Untimed();
+  return read;
 }

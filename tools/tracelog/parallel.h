@@ -15,8 +15,17 @@
 // `records` is how many records it holds.
 std::unique_ptr<TL_Summary> TL_SummarizeAll(const std::string& path, const TL_FILTER& filter, long long* records);
 
-// `show` of a whole log: false when it cannot be read.
-bool TL_ShowAll(const std::string& path, TL_Show* show, TL_Output* out);
+// `show` of a whole log: false when it cannot be read. A large file is read
+// by parts of the same filter and colour; `show` reads a small one, and
+// `bad` is how many lines were unreadable.
+bool TL_ShowAll(const std::string& path, TL_Show* show, TL_Output* out, const TL_FILTER& filter, bool colour,
+                uint64_t slowerThan, long long* bad);
 
-// How many threads read a file of `size` bytes (1 for small ones).
-unsigned TL_Threads(unsigned long long size);
+// `export` of a whole log; `untimed` when its records carry no times.
+bool TL_ExportAll(const std::string& path, TL_Output* out, const TL_FILTER& filter, bool* untimed);
+
+// How many threads read a file of `size` bytes: 1 for small ones, at most
+// `most` (each holds its stretch and what it made of it in memory).
+unsigned TL_Threads(unsigned long long size, unsigned most = 4);
+// The size from which a file is read by several threads (tests make it small).
+void TL_ParallelFrom(unsigned long long bytes);

@@ -259,13 +259,14 @@ int Show(const TL_CONTEXT& c, const Args& a, bool follow) {
   TL_Output out(c.out, colour ? c.write : nullptr);
   TL_Show show(&out, a.filter, colour, a.path, a.slowerThan);
   bool read = true;
+  long long bad = 0;
   if (follow) {
     TL_Follow(a.path, &show, c.step);
+    bad = show.Bad();
   } else {
-    read = TL_ShowAll(a.path, &show, &out);
-    show.Finish();
+    read = TL_ShowAll(a.path, &show, &out, a.filter, colour, a.slowerThan, &bad);
   }
-  if (show.Bad()) fprintf(c.err, "tracelog: %lld unreadable lines in %s\n", show.Bad(), TL_Visible(a.path).c_str());
+  if (bad) fprintf(c.err, "tracelog: %lld unreadable lines in %s\n", bad, TL_Visible(a.path).c_str());
   if (a.slowerThan && show.Untimed())
     fprintf(c.err, "tracelog: times are missing: %s has records written before they carried them\n",
             TL_Visible(a.path).c_str());
@@ -300,11 +301,9 @@ int Slow(const TL_CONTEXT& c, const Args& a) {
 int Export(const TL_CONTEXT& c, const Args& a) {
   if (Missing(c, a.path)) return 1;
   TL_Output out(c.out);
-  TL_Export trace(&out, a.filter);
-  TL_Reader reader(&trace);
-  bool read = TL_ReadAll(a.path, &reader);
-  trace.Finish();
-  if (trace.Untimed())
+  bool untimed = false;
+  bool read = TL_ExportAll(a.path, &out, a.filter, &untimed);
+  if (untimed)
     fprintf(c.err, "tracelog: times are missing: %s has records written before they carried them; "
                    "its messages are laid out one microsecond apart, in the log's order\n",
             TL_Visible(a.path).c_str());
