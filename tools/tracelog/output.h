@@ -12,10 +12,17 @@ class TL_Output {
   typedef void (*WRITE)(FILE* out, std::string_view text);
   enum { kBuffer = 256 * 1024 };
   // With no file, everything stays in the buffer (a stretch read apart).
-  explicit TL_Output(FILE* out, WRITE write = nullptr) : out_(out), write_(write) { buffer_.reserve(kBuffer); }
+  explicit TL_Output(FILE* out, WRITE write = nullptr) : out_(out), write_(write) {
+    if (out_) buffer_.reserve(kBuffer);
+  }
   TL_Output(const TL_Output&) = delete;
   ~TL_Output() { Flush(); }
   void Put(std::string_view text) {
+    if (out_ && text.size() >= kBuffer) {  // large: straight out, not copied
+      Write();
+      WriteOut(text);
+      return;
+    }
     buffer_.append(text.data(), text.size());
     if (buffer_.size() >= kBuffer) Write();
   }
@@ -33,11 +40,14 @@ class TL_Output {
  private:
   void Write() {
     if (buffer_.empty() || !out_) return;
-    if (write_)
-      write_(out_, buffer_);
-    else
-      fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    WriteOut(buffer_);
     buffer_.clear();
+  }
+  void WriteOut(std::string_view text) {
+    if (write_)
+      write_(out_, text);
+    else
+      fwrite(text.data(), 1, text.size(), out_);
   }
   FILE* out_;
   WRITE write_;

@@ -16,7 +16,7 @@
 namespace {
 
 unsigned long long parallelFrom = 64ull << 20;  // below this, one thread is as fast
-const size_t kStretch = 512 * 1024, kLook = 64 * 1024;
+const size_t kStretch = 256 * 1024, kLook = 16 * 1024, kPiece = 128 * 1024;
 
 // Where a stretch that is cut at `at` starts, from the bytes from `at` on
 // only, so that the stretches on both sides find the same place: the start
@@ -55,7 +55,7 @@ unsigned long long StretchStart(TL_File& file, std::vector<char>& buffer, unsign
 // Feeds bytes [from, to) of the file to `feed`.
 template <class Feed>
 bool FeedRange(TL_File& file, std::vector<char>& buffer, unsigned long long from, unsigned long long to, Feed feed) {
-  if (buffer.size() < kStretch) buffer.resize(kStretch);
+  if (buffer.size() < kPiece) buffer.resize(kPiece);
   if (!file.Seek(from)) return false;
   while (from < to && !TL_Stopped()) {
     size_t want = to - from < buffer.size() ? (size_t)(to - from) : buffer.size();
@@ -136,7 +136,7 @@ template <class Make>
 bool ReadInOrder(const std::string& path, unsigned long long size, unsigned threads, TL_Output* out, Make make,
                  long long* bad) {
   size_t n = (size_t)((size + kStretch - 1) / kStretch);
-  size_t window = threads * 2;  // stretches read ahead, bounding memory
+  size_t window = threads + 2;  // stretches read ahead, bounding memory
   std::vector<std::unique_ptr<Part>> parts(n);
   std::vector<unsigned long long> starts(n, 0), ends(n, 0);
   std::vector<char> done(n, 0), fine(n, 0);
