@@ -1,12 +1,13 @@
-// `tracelog export` (logexport.h): "B" at a message record and "E" at its
-// result, so that events stream out in the log's order; an "E" for a
-// message that never returned when its thread's next message at its depth
-// comes, or at the end.
+// `tracelog export` (logexport.h): a message's slice goes out when its
+// result comes, with the time and duration the records carry; a message that
+// never returned ends when its thread's next message at its depth comes, or
+// at the end. Viewers sort the events themselves.
 #include "logexport.h"
 
 #include "msgtable.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -63,20 +64,48 @@ void TL_Export::Thread(uint32_t pid, uint32_t tid) {
   first_ = false;
 }
 
+namespace {
+
+void Copy(char* to, size_t room, std::string_view from) {
+  size_t n = from.size() < room - 1 ? from.size() : room - 1;
+  memcpy(to, from.data(), n);
+  to[n] = 0;
+}
+
+}  // namespace
+
 void TL_Export::End(const Open& o, uint64_t ts, const TL_RECORD* result) {
   if (!o.taken) return;
-  Begin("E", o.pid, o.tid, ts);
+  ++slices_;
+  Thread(o.pid, o.tid);
+  Begin("X", o.pid, o.tid, o.time);
   std::string& b = out_->Buffer();
-  b += ",\"args\":{";
+  char buffer[24];
+  b += ",\"dur\":";
+  TL_AppendNumber(&b, (int64_t)(ts > o.time ? ts - o.time : 0));
+  b += ",\"cat\":\"message\",\"name\":";
+  String(TL_ShowName(o.msg, buffer));
+  b += ",\"args\":{\"class\":";
+  String(std::string_view(o.cls, o.clsSize));
+  b += ",\"hwnd\":";
+  String(o.hwndText);
+  b += ",\"wParam\":";
+  String(o.wparam);
+  b += ",\"lParam\":";
+  String(o.lparam);
+  if (o.how[0]) {
+    b += ",\"how\":";
+    String(o.how);
+  }
   if (result) {
-    b += "\"answer\":";
+    b += ",\"answer\":";
     String(result->answer);
     b += ",\"result\":";
     String(result->result);
   } else {
-    b += "\"result\":\"none: it never returned\"";
+    b += ",\"result\":\"none: it never returned\"";
   }
-  b += "}}";
+  Line(o.number);
   out_->Added();
 }
 
@@ -107,30 +136,22 @@ void TL_Export::Record(const TL_RECORD& r) {
       End(open_.front(), ts, nullptr);
       open_.erase(open_.begin());
     }
-    Open o{pid, tid, r.msg, r.depth, hwnd, ts, filter_.MessageTaken(r, &r.cls)};
-    open_.push_back(o);
-    if (!o.taken) return;
-    ++slices_;
-    Thread(pid, tid);
-    char buffer[24];
-    Begin("B", pid, tid, ts);
-    std::string& b = out_->Buffer();
-    b += ",\"cat\":\"message\",\"name\":";
-    String(TL_ShowName(r.msg, buffer));
-    b += ",\"args\":{\"class\":";
-    String(r.cls);
-    b += ",\"hwnd\":";
-    String(r.hwnd);
-    b += ",\"wParam\":";
-    String(r.wparam);
-    b += ",\"lParam\":";
-    String(r.lparam);
-    if (r.timed) {
-      b += ",\"how\":";
-      String(r.how);
-    }
-    Line(r.number);
-    out_->Added();
+    open_.emplace_back();
+    Open& o = open_.back();
+    o.pid = pid;
+    o.tid = tid;
+    o.msg = r.msg;
+    o.depth = r.depth;
+    o.hwnd = hwnd;
+    o.time = ts;
+    o.taken = filter_.MessageTaken(r, &r.cls);
+    o.number = r.number;
+    o.clsSize = (unsigned char)(r.cls.size() < sizeof o.cls ? r.cls.size() : sizeof o.cls);
+    memcpy(o.cls, r.cls.data(), o.clsSize);
+    Copy(o.hwndText, sizeof o.hwndText, r.hwnd);
+    Copy(o.wparam, sizeof o.wparam, r.wparam);
+    Copy(o.lparam, sizeof o.lparam, r.lparam);
+    Copy(o.how, sizeof o.how, r.timed ? r.how : std::string_view());
     return;
   }
   if (r.kind == TL_RESULT) {

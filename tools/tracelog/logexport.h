@@ -1,7 +1,7 @@
 // `tracelog export`: the log in the Trace Event Format, the JSON that
 // Perfetto's UI, chrome://tracing and speedscope open: a track per process
-// and thread, a slice per message nested as the handlers nested, the
-// program's own records as instant events.
+// and thread, a slice per message ("X", with its time and duration) nested as
+// the handlers nested, the program's own records as instant events.
 #pragma once
 
 #include "filter.h"
@@ -32,11 +32,15 @@ class TL_Export : public TL_Reader::Sink {
   void MarkLines() { markLines_ = true; }
 
  private:
+  // A message waiting for its result, with what its slice will show.
   struct Open {
     uint32_t pid, tid, msg;
     int depth;
     uint64_t hwnd, time;
     bool taken;
+    long long number;
+    unsigned char clsSize;
+    char cls[255], hwndText[19], wparam[19], lparam[19], how[7];
   };
   void Begin(const char* phase, uint32_t pid, uint32_t tid, uint64_t ts);
   void End(const Open& o, uint64_t ts, const TL_RECORD* result);
