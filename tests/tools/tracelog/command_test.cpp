@@ -209,25 +209,26 @@ TEST_F(LogTest, EveryFilterByEveryCommandThatReads) {
 // The examples of the README's "Seeing every message", as a user types them.
 TEST_F(LogTest, TheReadmesFilterExamples) {
   sandbox.WriteLog(
-      "\r\n(\"src\\gwp.cpp\" 25 message 0 0x00030060 \"MyPanel\" WM_KEYFIRST 0x00000041 0x001E0001 7 8 10 loop)"
-      "\r\n(\"src\\gwp.cpp\" 35 result 0 0x00030060 WM_KEYFIRST map 0x00000000 30 7 8)"
-      "\r\n(\"src\\gwp.cpp\" 25 message 0 0x00030060 \"MyPanel\" WM_PAINT 0x00000000 0x00000000 7 8 100 loop)"
+      "\r\n(\"src\\gwp.cpp\" 25 message 0 0x00030060 \"MyPanel\" WM_KEYFIRST 0x00000041 0x001E0001 4120 4128 10 loop)"
+      "\r\n(\"src\\gwp.cpp\" 35 result 0 0x00030060 WM_KEYFIRST map 0x00000000 30 4120 4128)"
+      "\r\n(\"src\\gwp.cpp\" 25 message 0 0x00030060 \"MyPanel\" WM_PAINT 0x00000000 0x00000000 4120 4128 100 loop)"
       "\r\n(\"src\\panel.cpp\" 12 OnPaint)"
-      "\r\n(\"src\\gwp.cpp\" 35 result 0 0x00030060 WM_PAINT map 0x00000000 20000 7 8)"
-      "\r\n(\"src\\gwp.cpp\" 25 message 0 0x00040070 \"Other\" #x020A 0x00780000 0x00000000 9 10 30000 sent)"
-      "\r\n(\"src\\gwp.cpp\" 35 result 0 0x00040070 #x020A default 0x00000000 5 9 10)");
+      "\r\n(\"src\\gwp.cpp\" 35 result 0 0x00030060 WM_PAINT map 0x00000000 20000 4120 4128)"
+      "\r\n(\"src\\gwp.cpp\" 25 message 0 0x00040070 \"Other\" #x020A 0x00780000 0x00000000 4200 4208 30000 sent)"
+      "\r\n(\"src\\gwp.cpp\" 35 result 0 0x00040070 #x020A default 0x00000000 5 4200 4208)");
   const struct {
     std::vector<const char*> args;
     std::vector<const char*> shown, hidden;
   } kExamples[] = {
       {{"show", "--message", "WM_KEYDOWN"}, {"WM_KEYDOWN"}, {"WM_PAINT", "WM_MOUSEWHEEL"}},
-      {{"show", "--message", "wm_keyfirst", "--message", "WM_MOUSEWHEEL"}, {"WM_KEYDOWN", "WM_MOUSEWHEEL"}, {"WM_PAINT"}},
+      {{"show", "--message", "wm_keyfirst", "--message", "0x020A"}, {"WM_KEYDOWN", "WM_MOUSEWHEEL"}, {"WM_PAINT"}},
       {{"show", "--class", "mypanel", "--category", "paint"}, {"WM_PAINT", "OnPaint"}, {"WM_KEYDOWN", "WM_MOUSEWHEEL"}},
       {{"show", "--hwnd", "0x00040070"}, {"WM_MOUSEWHEEL"}, {"WM_PAINT"}},
-      {{"show", "--process", "9"}, {"WM_MOUSEWHEEL"}, {"WM_PAINT"}},
+      {{"show", "--process", "4200"}, {"WM_MOUSEWHEEL"}, {"WM_PAINT"}},
+      {{"show", "--thread", "4128", "--message", "WM_PAINT"}, {"WM_PAINT", "OnPaint"}, {"WM_KEYDOWN", "WM_MOUSEWHEEL"}},
       {{"show", "--slower-than", "16ms"}, {"WM_PAINT", "OnPaint"}, {"WM_KEYDOWN", "WM_MOUSEWHEEL"}},
       {{"summary", "--class", "MyPanel"}, {"WM_PAINT", "WM_KEYDOWN"}, {"WM_MOUSEWHEEL"}},
-      {{"slow"}, {"WM_PAINT", "20.000 ms"}, {}},
+      {{"slow", "--gap", "10ms"}, {"WM_PAINT", "20.000 ms"}, {}},
       {{"export"}, {"\"traceEvents\"", "\"WM_PAINT\""}, {}},
   };
   for (const auto& e : kExamples) {
