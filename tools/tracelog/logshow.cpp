@@ -28,11 +28,10 @@ TL_Show::TL_Show(TL_Output* out, const TL_FILTER& filter, bool colour, const std
   arena_.reserve(1 << 16);
 }
 
-void TL_Show::Mark(const char* colour) {
+// Colour marks are the reader's own, around text it chose or escaped.
+void TL_Show::Paint(const char* colour, std::string_view text) {
   if (colour_) arena_ += colour;
-}
-
-void TL_Show::Plain() {
+  arena_.append(text.data(), text.size());
   if (colour_) arena_ += kPlain;
 }
 
@@ -110,9 +109,7 @@ void TL_Show::NoResult(const Pending& p) {
   if (Entry* e = At(p.entry)) {
     e->tailBegin = arena_.size();
     arena_ += " -> ";
-    Mark(kYellow);
-    arena_ += "no result";
-    Plain();
+    Paint(kYellow, "no result");
     e->tailEnd = arena_.size();
     e->done = true;
     return;
@@ -127,9 +124,7 @@ void TL_Show::NoResult(const Pending& p) {
   arena_ += ' ';
   arena_ += TL_ShowName(p.msg, buffer);
   arena_ += " -> ";
-  Mark(kYellow);
-  arena_ += "no result";
-  Plain();
+  Paint(kYellow, "no result");
   Commit(begin, true);
 }
 
@@ -170,9 +165,7 @@ void TL_Show::Message(const TL_RECORD& r) {
     arena_ += " \"";
     TL_AppendVisible(&arena_, r.cls);
     arena_ += "\" ";
-    Mark(kBold);
-    arena_ += TL_ShowName(r.msg, buffer);
-    Plain();
+    Paint(kBold, TL_ShowName(r.msg, buffer));
     arena_ += ' ';
     arena_.append(r.wparam.data(), r.wparam.size());
     arena_ += ' ';
@@ -250,9 +243,7 @@ void TL_Show::Result(const TL_RECORD& r) {
     arena_.append(r.answer.data(), r.answer.size());
     arena_ += ' ';
     arena_.append(r.result.data(), r.result.size());
-    Mark(kYellow);
-    arena_ += " (no message record)";
-    Plain();
+    Paint(kYellow, " (no message record)");
     Commit(begin, true);
   }
 }
@@ -289,21 +280,15 @@ void TL_Show::Own(const TL_RECORD& r) {
     char buffer[24];
     arena_ += "MsgMapNotFound";
     if (r.open) {
-      Mark(kYellow);
-      arena_ += " (cut off)";
-      Plain();
+      Paint(kYellow, " (cut off)");
     } else if (!r.name.empty()) {
       arena_ += ' ';
-      Mark(kBold);
-      arena_ += TL_ShowName(r.msg, buffer);
-      Plain();
+      Paint(kBold, TL_ShowName(r.msg, buffer));
     }
   } else if (r.kind == TL_INNER) {
     char buffer[24];
     arena_ += "WindowMessage ";
-    Mark(kBold);
-    arena_ += TL_ShowName(r.msg, buffer);
-    Plain();
+    Paint(kBold, TL_ShowName(r.msg, buffer));
     if (r.closes) arena_ += ')';
   } else {
     Words(r.words, r.cut);
@@ -320,9 +305,7 @@ void TL_Show::Bad(const TL_RECORD& r) {
   AppendNumber(&arena_, r.number);
   if (markLines_) arena_ += '\x02';
   arena_ += ": ";
-  Mark(kMagenta);
-  arena_ += "unreadable:";
-  Plain();
+  Paint(kMagenta, "unreadable:");
   arena_ += ' ';
   Words(r.text, r.cut);
   Commit(begin, !slowerThan_, true);
@@ -345,9 +328,7 @@ void TL_Show::Record(const TL_RECORD& r) {
       Indent(depth_);
       arena_ += TL_Place(r.path, r.line);
       arena_ += ' ';
-      Mark(kRed);
-      arena_ += "error:";
-      Plain();
+      Paint(kRed, "error:");
       arena_ += ' ';
       Words(r.words, r.cut);
       Commit(begin, !slowerThan_, true);

@@ -65,8 +65,7 @@ class TL_Show : public TL_Reader::Sink {
   void NoResult(const Pending& p);
   void Own(const TL_RECORD& r);
   void Bad(const TL_RECORD& r);
-  void Mark(const char* colour);
-  void Plain();
+  void Paint(const char* colour, std::string_view text);
   void Indent(int depth);
   void Words(std::string_view words, uint64_t cut);
   void Settled();

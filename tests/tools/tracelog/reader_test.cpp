@@ -285,6 +285,25 @@ TEST(Reader, ASplitRecordClosedAfterOtherWritersRecordsReadsExactly) {
   EXPECT_EQ(expected, ReadBack(log, 3));
 }
 
+// Sizes and counts are 64-bit in every build: a line of 4 GiB, 64 KB and
+// 11 bytes keeps its head and counts the rest exactly.
+TEST(Reader, ALineOfFourGigabytesCountsItsRestIn64Bits) {
+  Collected c;
+  TL_Splitter splitter(&c);
+  std::string mb(1 << 20, 'x');
+  splitter.Feed("
+", 2);
+  for (int i = 0; i < 4096; ++i) splitter.Feed(mb.data(), mb.size());
+  std::string rest(65536 + 11, 'x');
+  splitter.Feed(rest.data(), rest.size());
+  splitter.Feed("
+("p" 1 next)", 14);
+  splitter.Flush();
+  ASSERT_EQ(2u, c.records.size());
+  EXPECT_EQ("2:" + std::string(TL_Splitter::kLimit, 'x') + "+4294967307|" + std::string(TL_Splitter::kTail - 1, 'x'),
+            c.records[0]);
+}
+
 // A stretch of records with nothing held over: the parallel readers cut
 // the log only where a fresh reader would read on the same way.
 TEST(Reader, NeutralOnlyWhereNothingIsHeldOrOwed) {
