@@ -291,13 +291,11 @@ TEST(Reader, ALineOfFourGigabytesCountsItsRestIn64Bits) {
   Collected c;
   TL_Splitter splitter(&c);
   std::string mb(1 << 20, 'x');
-  splitter.Feed("
-", 2);
+  splitter.Feed("\r\n", 2);
   for (int i = 0; i < 4096; ++i) splitter.Feed(mb.data(), mb.size());
   std::string rest(65536 + 11, 'x');
   splitter.Feed(rest.data(), rest.size());
-  splitter.Feed("
-("p" 1 next)", 14);
+  splitter.Feed("\r\n(\"p\" 1 next)", 14);
   splitter.Flush();
   ASSERT_EQ(2u, c.records.size());
   EXPECT_EQ("2:" + std::string(TL_Splitter::kLimit, 'x') + "+4294967307|" + std::string(TL_Splitter::kTail - 1, 'x'),
