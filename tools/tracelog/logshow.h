@@ -38,7 +38,7 @@ class TL_Show : public TL_Reader::Sink {
   bool Untimed() const { return untimed_; }
 
   // Bounds that keep memory constant whatever the log holds.
-  enum { kQueued = 4096, kQueuedBytes = 4 << 20, kPending = 1024, kDeepest = 32, kShown = 2048 };
+  enum { kQueued = 4096, kQueuedBytes = 512 * 1024, kPending = 1024, kDeepest = 32, kShown = 2048 };
 
  private:
   struct Entry {

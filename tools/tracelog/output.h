@@ -6,11 +6,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TL_Output {
  public:
   typedef void (*WRITE)(FILE* out, std::string_view text);
-  enum { kBuffer = 256 * 1024 };
+  enum { kBuffer = 256 * 1024, kBlock = 64 * 1024 };
   // With no file, everything stays in the buffer (a stretch read apart).
   explicit TL_Output(FILE* out, WRITE write = nullptr) : out_(out), write_(write) {
     if (out_) buffer_.reserve(kBuffer);
@@ -24,12 +25,27 @@ class TL_Output {
       return;
     }
     buffer_.append(text.data(), text.size());
-    if (buffer_.size() >= kBuffer) Write();
+    Added();
   }
   // Room to format into; Put what was added with Added().
   std::string& Buffer() { return buffer_; }
   void Added() {
-    if (buffer_.size() >= kBuffer) Write();
+    if (!out_ && buffer_.size() >= kBlock) {
+      // In memory, blocks of their own size: no string grown to twice its text.
+      blocks_.push_back(std::move(buffer_));
+      buffer_ = std::string();
+      buffer_.reserve(kBlock + 1024);
+    } else if (buffer_.size() >= kBuffer) {
+      Write();
+    }
+  }
+  // In memory: what was written, block by block, then nothing.
+  template <class Take>
+  void Drain(Take take) {
+    for (std::string& block : blocks_) take(block);
+    blocks_.clear();
+    take(buffer_);
+    buffer_.clear();
   }
   void Flush() {
     Write();
@@ -52,4 +68,5 @@ class TL_Output {
   FILE* out_;
   WRITE write_;
   std::string buffer_;
+  std::vector<std::string> blocks_;
 };

@@ -16,7 +16,7 @@
 namespace {
 
 unsigned long long parallelFrom = 64ull << 20;  // below this, one thread is as fast
-const size_t kStretch = 256 * 1024, kLook = 16 * 1024, kPiece = 128 * 1024;
+const size_t kStretch = 128 * 1024, kLook = 16 * 1024, kPiece = 128 * 1024;
 
 // Where a stretch that is cut at `at` starts, from the bytes from `at` on
 // only, so that the stretches on both sides find the same place: the start
@@ -114,18 +114,19 @@ struct ExportPart : Part {
 
 // What a part wrote, to the real output, its marked line numbers made whole.
 void Deliver(TL_Output& part, TL_Output* out, long long base) {
-  std::string& text = part.Buffer();
-  size_t at = 0;
-  for (size_t mark; (mark = text.find('\x01', at)) != std::string::npos;) {
-    size_t end = text.find('\x02', mark);
-    out->Put(std::string_view(text).substr(at, mark - at));
-    std::string number;
-    TL_AppendNumber(&number, base + atoll(text.c_str() + mark + 1));
-    out->Put(number);
-    at = end + 1;
-  }
-  out->Put(std::string_view(text).substr(at));
-  text.clear();
+  part.Drain([&](const std::string& text) {
+    size_t at = 0;
+    // A mark never spans blocks: a line is formatted whole before a block is closed.
+    for (size_t mark; (mark = text.find('\x01', at)) != std::string::npos;) {
+      size_t end = text.find('\x02', mark);
+      out->Put(std::string_view(text).substr(at, mark - at));
+      std::string number;
+      TL_AppendNumber(&number, base + atoll(text.c_str() + mark + 1));
+      out->Put(number);
+      at = end + 1;
+    }
+    out->Put(std::string_view(text).substr(at));
+  });
 }
 
 // Stretches of a large log read by several threads, their output put out in
