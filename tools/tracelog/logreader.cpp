@@ -386,10 +386,6 @@ void TL_Splitter::Emit(std::string_view text, std::string_view tail, uint64_t cu
 
 namespace {
 
-bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 bool SamePlace(const TL_RECORD& a, std::string_view place) {
   // place is "path" line as written: compare the text from the path to the line.
   std::string_view mine = a.text.substr(0, (size_t)(a.line.data() + a.line.size() - a.text.data()));
@@ -398,55 +394,57 @@ bool SamePlace(const TL_RECORD& a, std::string_view place) {
 
 }  // namespace
 
+// Closes of others' records that came after this one's own ")": they pay
+// the closes owed first, then close openings whose inner record never came.
+void TL_Reader::Close(size_t closes) {
+  size_t pay = closes < (size_t)owed_ ? closes : (size_t)owed_;
+  owed_ -= (int)pay;
+  for (closes -= pay; closes > 0 && opens_ > 0; --closes) {
+    Open& o = opens_list_[--opens_];
+    TL_RECORD closed = TL_Parse(o.text);
+    closed.number = o.number;
+    closed.open = false;
+    Deliver(closed);
+  }
+}
+
 void TL_Reader::Line(std::string_view text, std::string_view tail, uint64_t cut, long long number) {
   ++records_;
-  if (!cut && text == ")" && owed_ > 0) {
-    --owed_;
+  size_t ends = 0;  // the ")" at the end of the line
+  if (!cut)
+    while (ends < text.size() && text[text.size() - 1 - ends] == ')') ++ends;
+  size_t room = (size_t)owed_ + (size_t)opens_;  // closes that can be others'
+  if (ends && ends == text.size() && ends <= room) {
+    Close(ends);  // closes alone, on a line of their own
     return;
   }
-  TL_RECORD r = TL_Parse(text, tail, cut);
+  // Past the record's own ")", as many as can be others' closes: the most
+  // that leaves a record that reads.
+  size_t strip = ends > 1 ? (ends - 1 < room ? ends - 1 : room) : 0;
+  TL_RECORD r;
+  for (;; --strip) {
+    r = TL_Parse(text.substr(0, text.size() - strip), tail, cut);
+    if (r.kind != TL_BAD || strip == 0) break;
+  }
   r.number = number;
   if (r.kind == TL_INNER) {
     for (int i = opens_; i-- > 0;) {
       if (!SamePlace(r, opens_list_[i].place)) continue;
       r.kind = TL_NOTFOUND;
       r.number = opens_list_[i].number;
-      if (!r.closes && owed_ < kOwed) ++owed_;
-      r.closes = false;
+      if (r.closes) {
+        r.closes = false;  // its outer's close, the usual way
+      } else if (strip > 0) {
+        --strip;  // its outer's close, after another writer's record
+      } else if (owed_ < kOwed) {
+        ++owed_;
+      }
       for (int j = i; j + 1 < opens_; ++j) std::swap(opens_list_[j], opens_list_[j + 1]);
       --opens_;
-      Deliver(r);
-      return;
+      break;
     }
   }
-  if (owed_ > 0 && !cut) {
-    // The closing of a nested record that came after another writer's record.
-    std::string_view stripped;
-    if (EndsWith(text, "))")) stripped = text.substr(0, text.size() - 1);
-    if (r.kind == TL_FAILURE && EndsWith(text, " )")) stripped = text.substr(0, text.size() - 2);
-    if (!stripped.empty()) {
-      TL_RECORD s = TL_Parse(stripped);
-      if (s.kind != TL_BAD) {
-        s.number = number;
-        r = s;
-        --owed_;
-      }
-    }
-  }
-  if (owed_ == 0 && opens_ > 0 && !cut && EndsWith(text, "))")) {
-    // An opening whose inner record never came, closed after another
-    // writer's record.
-    TL_RECORD s = TL_Parse(text.substr(0, text.size() - 1));
-    if (s.kind != TL_BAD) {
-      Open& o = opens_list_[--opens_];
-      TL_RECORD closed = TL_Parse(o.text);
-      closed.number = o.number;
-      closed.open = false;
-      Deliver(closed);
-      s.number = number;
-      r = s;
-    }
-  }
+  Close(strip);
   if (r.kind == TL_NOTFOUND && r.open) {
     if (opens_ == kOpens) {
       // More openings than writers could leave: the oldest is cut off.

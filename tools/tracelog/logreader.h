@@ -143,6 +143,7 @@ class TL_Reader : TL_Splitter::Sink {
  private:
   void Line(std::string_view text, std::string_view tail, uint64_t cut, long long number) override;
   void Deliver(TL_RECORD& r);
+  void Close(size_t closes);
 
   enum { kOpens = 16, kOwed = 1024 };
   struct Open {

@@ -270,7 +270,9 @@ TEST(Reader, ASplitRecordClosedAfterOtherWritersRecordsReadsExactly) {
                     "\r\n(\"a\" 8 MsgMapNotFound\r\n(\"a\" 8 WindowMessage #x0004)\r\n)" +  // on its own
                     "\r\n(\"a\" 9 MsgMapNotFound\r\n(\"a\" 9 WindowMessage WM_SIZE))" +     // the usual way
                     "\r\n(\"a\" 10 MsgMapNotFound)" +                                        // no inner record
-                    "\r\n(\"a\" 11 MsgMapNotFound\r\n(\"a\" 12 note))";  // no inner record, closed after another
+                    "\r\n(\"a\" 11 MsgMapNotFound\r\n(\"a\" 12 note))" +  // no inner record, closed after another
+                    "\r\n(\"a\" 20 MsgMapNotFound\r\n(\"a\" 21 MsgMapNotFound\r\n(\"a\" 20 WindowMessage WM_PAINT)" +
+                    "\r\n(\"a\" 21 WindowMessage WM_SIZE)\r\n" + result + "))";  // two writers' closes on one record
   const std::vector<std::string> expected = {
       "3: message 0 0x00010002 |b| WM_TIMER 0x00000001 0x00000000",
       "2: nested a 7 closed WM_PAINT",
@@ -280,6 +282,9 @@ TEST(Reader, ASplitRecordClosedAfterOtherWritersRecordsReadsExactly) {
       "11: nested a 10 closed ",
       "12: nested a 11 closed ",
       "13: list a 12 (4+0)",
+      "14: nested a 20 closed WM_PAINT",
+      "15: nested a 21 closed WM_SIZE",
+      "18: result 0 0x00010002 WM_TIMER map 0x00000000",
   };
   EXPECT_EQ(expected, ReadBack(log, 1 << 20));
   EXPECT_EQ(expected, ReadBack(log, 3));
