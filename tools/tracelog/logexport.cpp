@@ -76,7 +76,6 @@ void Copy(char* to, size_t room, std::string_view from) {
 
 void TL_Export::End(const Open& o, uint64_t ts, const TL_RECORD* result) {
   if (!o.taken) return;
-  ++slices_;
   Thread(o.pid, o.tid);
   Begin("X", o.pid, o.tid, o.time);
   std::string& b = out_->Buffer();

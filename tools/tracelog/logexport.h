@@ -22,7 +22,6 @@ class TL_Export : public TL_Reader::Sink {
   void Finish();
   // Records without times: they are laid out one microsecond apart.
   bool Untimed() const { return untimed_; }
-  long long Slices() const { return slices_; }
   // No slice open: what follows can be exported afresh.
   bool Quiet() const { return open_.empty(); }
   // It began with records it could not place on a thread (a stretch read
@@ -55,5 +54,4 @@ class TL_Export : public TL_Reader::Sink {
   uint32_t pid_ = 1, tid_ = 1;           // the thread last seen, for instants
   uint64_t now_ = 0, sequence_ = 0;
   bool untimed_ = false, first_ = true, placed_ = false, misplaced_ = false, markLines_ = false;
-  long long slices_ = 0;
 };

@@ -86,7 +86,6 @@ class TL_Splitter {
   // The held line as it stands (empty when there is none or it is joined).
   std::string_view Held() const { return partial_.used ? std::string_view(partial_.head) : std::string_view(); }
   long long Lines() const { return lines_; }
-  void SetLines(long long lines) { lines_ = lines; }
 
  private:
   // A line gathered over several feeds or lines, its head capped.
