@@ -68,7 +68,7 @@ namespace {
 
 void Copy(char* to, size_t room, std::string_view from) {
   size_t n = from.size() < room - 1 ? from.size() : room - 1;
-  memcpy(to, from.data(), n);
+  if (n) memcpy(to, from.data(), n);
   to[n] = 0;
 }
 
@@ -146,7 +146,7 @@ void TL_Export::Record(const TL_RECORD& r) {
     o.taken = filter_.MessageTaken(r, &r.cls);
     o.number = r.number;
     o.clsSize = (unsigned char)(r.cls.size() < sizeof o.cls ? r.cls.size() : sizeof o.cls);
-    memcpy(o.cls, r.cls.data(), o.clsSize);
+    if (o.clsSize) memcpy(o.cls, r.cls.data(), o.clsSize);
     Copy(o.hwndText, sizeof o.hwndText, r.hwnd);
     Copy(o.wparam, sizeof o.wparam, r.wparam);
     Copy(o.lparam, sizeof o.lparam, r.lparam);

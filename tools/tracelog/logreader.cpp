@@ -274,7 +274,7 @@ void TL_Splitter::Piece::Add(std::string_view text) {
   }
   size_t keep = kTail - text.size() < tailSize ? kTail - text.size() : tailSize;
   memmove(tail, tail + tailSize - keep, keep);
-  memcpy(tail + keep, text.data(), text.size());
+  if (!text.empty()) memcpy(tail + keep, text.data(), text.size());
   tailSize = keep + text.size();
 }
 

@@ -58,7 +58,7 @@ void TL_Summary::Message(const TL_RECORD& r) {
   p.timed = r.timed;
   p.taken = filter_.MessageTaken(r, &r.cls);
   p.clsSize = r.cls.size() < sizeof p.cls ? r.cls.size() : sizeof p.cls;
-  memcpy(p.cls, r.cls.data(), p.clsSize);
+  if (p.clsSize) memcpy(p.cls, r.cls.data(), p.clsSize);
   pending_.push_back(p);
   if (!p.taken) return;
   r.timed ? ++timed : ++untimed;

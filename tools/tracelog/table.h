@@ -94,7 +94,7 @@ class TL_Table {
       h ^= h >> 32;
     }
     uint64_t v = 0;
-    memcpy(&v, s.data() + i, s.size() - i);
+    if (s.size() > i) memcpy(&v, s.data() + i, s.size() - i);
     h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 29;
     return (uint32_t)h;

@@ -10,14 +10,23 @@ trap 'exec 3>&- 4>&-; rm -rf "$dir"' EXIT
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
-# Waits until `pid` sits in a read (what the handler must interrupt) or
-# has read `bytes` bytes, for at most five seconds.
+# Waits until `pid` catches SIGINT (a background job of a script starts with
+# it ignored) and then sits in a read of a pipe (`bytes` 0) or has read
+# `bytes` bytes (-1: no more), for at most five seconds.
 settled() {
-  local pid=$1 bytes=$2
+  local pid=$1 bytes=$2 caught rchar
   for _ in $(seq 500); do
-    read -r rchar < <(awk '/^rchar/ { print $2 }' "/proc/$pid/io" 2>/dev/null) || return 1
-    [ "${rchar:-0}" -ge "$bytes" ] && return 0
-    grep -qs pipe "/proc/$pid/wchan" && [ "$bytes" -eq 0 ] && return 0
+    caught=$(awk '/^SigCgt/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 1
+    rchar=$(awk '/^rchar/ { print $2 }' "/proc/$pid/io" 2>/dev/null)
+    if [ -n "$caught" ] && (( (16#$caught & 2) != 0 )); then
+      if [ "$bytes" -lt 0 ]; then
+        return 0
+      elif [ "$bytes" -gt 0 ]; then
+        [ "${rchar:-0}" -ge "$bytes" ] && return 0
+      else
+        grep -qs pipe "/proc/$pid/wchan" && return 0
+      fi
+    fi
     sleep 0.01
   done
   return 1
@@ -64,6 +73,7 @@ done
 printf '\r\n("p" 1 note)' >"$dir/log.txt"
 "$tracelog" follow "$dir/log.txt" >"$dir/out.txt" 2>&1 &
 pid=$!
+settled "$pid" -1 || fail "follow did not catch Ctrl-C"
 for _ in $(seq 500); do [ -s "$dir/out.txt" ] && break; sleep 0.01; done
 interrupt "follow" "$pid" 0
 [ "$(cat "$dir/out.txt")" = "p:1: note" ] || fail "follow showed '$(cat "$dir/out.txt")'"
