@@ -421,10 +421,10 @@ void TL_Reader::Line(std::string_view text, std::string_view tail, uint64_t cut,
   // Past the record's own ")", as many as can be others' closes: the most
   // that leaves a record that reads.
   size_t strip = ends > 1 ? (ends - 1 < room ? ends - 1 : room) : 0;
-  TL_RECORD r;
-  for (;; --strip) {
+  TL_RECORD r = TL_Parse(text.substr(0, text.size() - strip), tail, cut);
+  while (r.kind == TL_BAD && strip > 0) {
+    --strip;
     r = TL_Parse(text.substr(0, text.size() - strip), tail, cut);
-    if (r.kind != TL_BAD || strip == 0) break;
   }
   r.number = number;
   if (r.kind == TL_INNER) {

@@ -19,7 +19,7 @@ class TL_Output {
   TL_Output(const TL_Output&) = delete;
   ~TL_Output() { Flush(); }
   void Put(std::string_view text) {
-    if (out_ && text.size() >= kBuffer) {  // large: straight out, not copied
+    if (out_ && text.size() >= kBlock) {  // large: straight out, not copied
       Write();
       WriteOut(text);
       return;

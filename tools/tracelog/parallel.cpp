@@ -346,7 +346,7 @@ std::unique_ptr<TL_Summary> TL_SummarizeAll(const std::string& path, const TL_FI
 bool TL_ShowAll(const std::string& path, TL_Show* show, TL_Output* out, const TL_FILTER& filter, bool colour,
                 uint64_t slowerThan, long long* bad) {
   TL_LOOK look = TL_Look(path);
-  unsigned n = look.entry == TL_FILE && !slowerThan ? TL_Threads(look.size) : 1;
+  unsigned n = look.entry == TL_FILE && !slowerThan ? TL_Threads(look.size, 6) : 1;
   *bad = 0;
   if (n > 1) {
     return ReadInOrder(
@@ -362,7 +362,7 @@ bool TL_ShowAll(const std::string& path, TL_Show* show, TL_Output* out, const TL
 
 bool TL_ExportAll(const std::string& path, TL_Output* out, const TL_FILTER& filter, bool* untimed) {
   TL_LOOK look = TL_Look(path);
-  unsigned n = look.entry == TL_FILE ? TL_Threads(look.size) : 1;
+  unsigned n = look.entry == TL_FILE ? TL_Threads(look.size, 6) : 1;
   *untimed = false;
   if (n > 1 && TimedLog(path)) {
     long long bad = 0;
