@@ -40,10 +40,21 @@ bool IsNumber(std::string_view s, bool sign) {
   return true;
 }
 
-// Decimal digits that fit in `max`.
+// Decimal digits that fit in `max`; only numbers of 19 digits and more can
+// pass 64 bits, so only they are checked digit by digit.
 bool Decimal(std::string_view s, uint64_t max, uint64_t* value) {
   if (s.empty() || s.size() > 20) return false;
   uint64_t v = 0;
+  if (s.size() < 19) {
+    for (char c : s) {
+      unsigned d = (unsigned)(c - '0');
+      if (d > 9) return false;
+      v = v * 10 + d;
+    }
+    if (v > max) return false;
+    *value = v;
+    return true;
+  }
   for (char c : s) {
     if (!IsDigit(c)) return false;
     uint64_t d = (uint64_t)(c - '0');
@@ -57,8 +68,10 @@ bool Decimal(std::string_view s, uint64_t max, uint64_t* value) {
 // 0x and upper-case hex digits at a handle's full width: 8 or 16.
 bool IsHex(std::string_view s) {
   if ((s.size() != 10 && s.size() != 18) || s[0] != '0' || s[1] != 'x') return false;
-  for (char c : s.substr(2))
-    if (!IsDigit(c) && !(c >= 'A' && c <= 'F')) return false;
+  for (size_t i = 2; i < s.size(); ++i) {
+    char c = s[i];
+    if (!((unsigned)(c - '0') <= 9 || (unsigned)(c - 'A') <= 5)) return false;
+  }
   return true;
 }
 

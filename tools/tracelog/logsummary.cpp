@@ -135,7 +135,7 @@ void TL_Summary::Record(const TL_RECORD& r) {
 }
 
 void TL_Summary::Small() {
-  const size_t keys = 1024, bytes = 64 * 1024;
+  const size_t keys = 512, bytes = 32 * 1024;
   names.Limit(keys, bytes);
   classNames.Limit(keys, bytes);
   classes.Limit(keys, bytes);

@@ -119,11 +119,13 @@ bool Same(std::string_view a, const char* b, bool fold) {
 struct Index {
   enum { kSlots = 1024 };
   short slot[kSlots];
+  unsigned char length[sizeof kNames / sizeof kNames[0]];
   short primary[0x400];  // the first row of each number below WM_USER, or -1
   Index() {
     for (short& s : slot) s = -1;
     for (short& p : primary) p = -1;
     for (size_t i = 0; i < kCount; ++i) {
+      length[i] = (unsigned char)strlen(kNames[i].name);
       uint32_t h = Hash(kNames[i].name, false) & (kSlots - 1);
       while (slot[h] >= 0) h = (h + 1) & (kSlots - 1);
       slot[h] = (short)i;
@@ -134,7 +136,7 @@ struct Index {
   uint32_t Find(std::string_view name, bool fold) const {
     uint32_t h = Hash(name, fold) & (kSlots - 1);
     for (; slot[h] >= 0; h = (h + 1) & (kSlots - 1))
-      if (Same(name, kNames[slot[h]].name, fold)) return kNames[slot[h]].msg;
+      if (length[slot[h]] == name.size() && Same(name, kNames[slot[h]].name, fold)) return kNames[slot[h]].msg;
     return TL_NO_MESSAGE;
   }
 };

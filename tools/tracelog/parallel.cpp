@@ -270,7 +270,7 @@ void TL_ParallelFrom(unsigned long long bytes) { parallelFrom = bytes; }
 // little memory, and adding them up is the same in any order of reading.
 std::unique_ptr<TL_Summary> TL_SummarizeAll(const std::string& path, const TL_FILTER& filter, long long* records) {
   TL_LOOK look = TL_Look(path);
-  unsigned n = look.entry == TL_FILE ? TL_Threads(look.size, 8) : 1;
+  unsigned n = look.entry == TL_FILE ? TL_Threads(look.size, 12) : 1;
   if (n > 1) {
     std::vector<Stretch> stretches(n);
     {

@@ -29,30 +29,52 @@ class TL_Table {
 
   V& operator[](std::string_view key) {
     if (key.size() > kKeyLength) key = key.substr(0, kKeyLength);
+    // Records repeat a few keys in turn: a small cache by the key's ends
+    // finds them without hashing the whole key.
+    uint64_t sig = Signature(key);
+    Hit& hit = cache_[(sig ^ (sig >> 29)) & (kCache - 1)];
+    if (hit.row >= 0 && hit.sig == sig && Key((size_t)hit.row) == key) return rows_[(size_t)hit.row].value;
+    int32_t row = RowOf(key);
+    if (row < 0) {
+      hasOthers_ = true;
+      return others_;
+    }
+    hit.sig = sig;
+    hit.row = row;
+    return rows_[(size_t)row].value;
+  }
+
+ private:
+  // The row of `key`, added if need be; -1 when the table is full.
+  int32_t RowOf(std::string_view key) {
     uint32_t h = Hash(key);
-    if (last_ >= 0 && rows_[(size_t)last_].hash == h && Key((size_t)last_) == key) return rows_[(size_t)last_].value;
     size_t mask = slots_.size() - 1;
     for (size_t s = h & mask;; s = (s + 1) & mask) {
       int32_t i = slots_[s];
       if (i < 0) break;
-      if (rows_[(size_t)i].hash == h && Key((size_t)i) == key) {
-        last_ = i;
-        return rows_[(size_t)i].value;
-      }
+      if (rows_[(size_t)i].hash == h && Key((size_t)i) == key) return i;
     }
-    if (rows_.size() >= keys_limit_ || keys_.size() + key.size() > bytes_limit_) {
-      hasOthers_ = true;
-      return others_;
-    }
+    if (rows_.size() >= keys_limit_ || keys_.size() + key.size() > bytes_limit_) return -1;
     if ((rows_.size() + 1) * 2 > slots_.size()) Grow();
     size_t s = h & (slots_.size() - 1);
     while (slots_[s] >= 0) s = (s + 1) & (slots_.size() - 1);
     slots_[s] = (int32_t)rows_.size();
     rows_.push_back({keys_.size(), key.size(), h, V()});
     keys_.append(key.data(), key.size());
-    last_ = (int32_t)rows_.size() - 1;
-    return rows_.back().value;
+    return (int32_t)rows_.size() - 1;
   }
+
+  static uint64_t Signature(std::string_view s) {
+    uint64_t head = 0, tail = 0;
+    size_t n = s.size() < 8 ? s.size() : 8;
+    if (n) {
+      memcpy(&head, s.data(), n);
+      memcpy(&tail, s.data() + s.size() - n, n);
+    }
+    return (head * 0x9E3779B97F4A7C15ull) ^ (tail + s.size() * 0xC2B2AE3D27D4EB4Full);
+  }
+
+ public:
 
   const V* Find(std::string_view key) const {
     if (key.size() > kKeyLength) key = key.substr(0, kKeyLength);
@@ -113,7 +135,12 @@ class TL_Table {
   std::vector<Row> rows_;
   std::vector<int32_t> slots_;
   std::string keys_;
-  int32_t last_ = -1;  // the row found last: records repeat their keys
+  enum { kCache = 16 };
+  struct Hit {
+    uint64_t sig = 0;
+    int32_t row = -1;
+  };
+  Hit cache_[kCache];
   size_t keys_limit_ = kKeys, bytes_limit_ = kKeyBytes;
   V others_ = V();
   bool hasOthers_ = false;
