@@ -142,7 +142,7 @@ bool ReadInOrder(const std::string& path, unsigned long long size, unsigned thre
   std::vector<unsigned long long> starts(n, 0), ends(n, 0);
   std::vector<char> done(n, 0), fine(n, 0);
   std::mutex lock;
-  std::condition_variable changed;
+  std::condition_variable room, ready;  // a stretch may be read; a stretch was read
   size_t next = 0, merged = 0;
   bool failed = false;
   auto work = [&] {
@@ -153,12 +153,12 @@ bool ReadInOrder(const std::string& path, unsigned long long size, unsigned thre
       size_t k;
       {
         std::unique_lock<std::mutex> hold(lock);
-        if (!opened) failed = true;
-        changed.wait(hold, [&] { return next >= n || failed || next < merged + window; });
-        if (next >= n || failed) {
-          changed.notify_all();
-          return;
+        if (!opened) {
+          failed = true;
+          ready.notify_one();
         }
+        room.wait(hold, [&] { return next >= n || failed || next < merged + window; });
+        if (next >= n || failed) return;
         k = next++;
       }
       unsigned long long from = k == 0 ? 0 : StretchStart(file, buffer, k * kStretch, size);
@@ -172,7 +172,7 @@ bool ReadInOrder(const std::string& path, unsigned long long size, unsigned thre
       parts[k] = std::move(part);
       fine[k] = ok;
       done[k] = 1;
-      changed.notify_all();
+      ready.notify_one();
     }
   };
   std::vector<std::thread> pool;
@@ -187,7 +187,7 @@ bool ReadInOrder(const std::string& path, unsigned long long size, unsigned thre
     unsigned long long from, to;
     {
       std::unique_lock<std::mutex> hold(lock);
-      changed.wait(hold, [&] { return done[k] || failed; });
+      ready.wait(hold, [&] { return done[k] || failed; });
       if (failed) {
         read = false;
         break;
@@ -209,17 +209,19 @@ bool ReadInOrder(const std::string& path, unsigned long long size, unsigned thre
       Part* c = current.get();
       read = FeedRange(file, buffer, from, to, [c](const char* d, size_t got) { c->Feed(d, got); });
     }
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      merged = k + 1;
+    }
+    room.notify_one();
     Deliver(current->Out(), out, base);
-    std::lock_guard<std::mutex> hold(lock);
-    merged = k + 1;
-    changed.notify_all();
   }
   {
     std::lock_guard<std::mutex> hold(lock);
     failed = failed || !read;
     next = n;
-    changed.notify_all();
   }
+  room.notify_all();
   for (std::thread& t : pool) t.join();
   if (read && current) {
     current->Finish();
