@@ -21,35 +21,45 @@ const size_t kStretch = 128 * 1024, kLook = 16 * 1024, kPiece = 128 * 1024;
 // Where a stretch that is cut at `at` starts, from the bytes from `at` on
 // only, so that the stretches on both sides find the same place: the start
 // of a line with a message from the loop (depth 0), where nothing waits,
-// after a whole line (not a system text's CR CR LF). SIZE_MAX when `text`
-// holds none.
-size_t StartIn(std::string_view text) {
-  size_t fallback = SIZE_MAX;
-  for (size_t feed = text.find('\n', 2); feed != std::string_view::npos; feed = text.find('\n', feed + 1)) {
-    if (text[feed - 1] == '\r' && text[feed - 2] == '\r') continue;
-    size_t end = text.find('\n', feed + 1);
-    if (end == std::string_view::npos) break;
-    if (fallback == SIZE_MAX) fallback = feed + 1;
-    std::string_view line = text.substr(feed + 1, end - feed - 1);
-    if (line.size() < 200 && line.find(" message 0 ") != std::string_view::npos) return feed + 1;
-  }
-  return fallback;
-}
-
-// The start of the stretch cut at `at`, or `size` when there is none after it.
+// after a whole line (not a system text's CR CR LF); failing that within
+// 4 MB, the first such line start. `size` when there is none. Read in small
+// pieces: memory stays small however long the lines.
 unsigned long long StretchStart(TL_File& file, std::vector<char>& buffer, unsigned long long at,
                                 unsigned long long size) {
-  for (size_t look = kLook; at < size; look *= 4) {
-    if (look > buffer.size()) buffer.resize(look);
-    size_t want = size - at < look ? (size_t)(size - at) : look;
-    if (!file.Seek(at)) return size;
-    size_t got = file.Read(buffer.data(), want);
-    size_t start = StartIn(std::string_view(buffer.data(), got));
-    if (start != SIZE_MAX) return at + start;
-    if (got < look) return size;
-    if (look >= (4u << 20)) return at + got;  // no line end in reach: a cut like any other
+  const size_t piece = 16 * 1024, line = 256;
+  if (buffer.size() < piece) buffer.resize(piece);
+  unsigned long long fallback = size, pos = at;
+  char before[2] = {0, 0};  // the two bytes before the piece
+  while (pos < size && pos - at < (4u << 20)) {
+    if (!file.Seek(pos)) break;
+    size_t got = file.Read(buffer.data(), size - pos < piece ? (size_t)(size - pos) : piece);
+    if (got == 0) break;
+    for (const char* f = (const char*)memchr(buffer.data(), '\n', got); f;
+         f = (const char*)memchr(f + 1, '\n', (size_t)(buffer.data() + got - f - 1))) {
+      size_t i = (size_t)(f - buffer.data());
+      unsigned long long feed = pos + i;
+      if (feed < at + 2) continue;
+      char b1 = i >= 1 ? buffer[i - 1] : before[1], b2 = i >= 2 ? buffer[i - 2] : i == 1 ? before[1] : before[0];
+      if (b1 == '\r' && b2 == '\r') continue;
+      if (fallback == size) fallback = feed + 1;
+      char next[line];
+      size_t have = got - i - 1 < line ? got - i - 1 : line;
+      memcpy(next, f + 1, have);
+      if (have < line && feed + 1 + have < size) {  // the line runs past the piece
+        unsigned long long from = feed + 1 + have;
+        if (file.Seek(from)) have += file.Read(next + have, line - have);
+        file.Seek(pos + got);
+      }
+      std::string_view text(next, have);
+      size_t end = text.find('\n');
+      if (end != std::string_view::npos && end < 200 && text.substr(0, end).find(" message 0 ") != std::string_view::npos)
+        return feed + 1;
+    }
+    before[0] = got >= 2 ? buffer[got - 2] : before[1];
+    before[1] = buffer[got - 1];
+    pos += got;
   }
-  return size;
+  return fallback;
 }
 
 // Feeds bytes [from, to) of the file to `feed`.
@@ -137,7 +147,7 @@ template <class Make>
 bool ReadInOrder(const std::string& path, unsigned long long size, unsigned threads, TL_Output* out, Make make,
                  long long* bad) {
   size_t n = (size_t)((size + kStretch - 1) / kStretch);
-  size_t window = threads + 2;  // stretches read ahead, bounding memory
+  size_t window = threads + 1;  // stretches read ahead, bounding memory
   std::vector<std::unique_ptr<Part>> parts(n);
   std::vector<unsigned long long> starts(n, 0), ends(n, 0);
   std::vector<char> done(n, 0), fine(n, 0);
@@ -348,7 +358,7 @@ std::unique_ptr<TL_Summary> TL_SummarizeAll(const std::string& path, const TL_FI
 bool TL_ShowAll(const std::string& path, TL_Show* show, TL_Output* out, const TL_FILTER& filter, bool colour,
                 uint64_t slowerThan, long long* bad) {
   TL_LOOK look = TL_Look(path);
-  unsigned n = look.entry == TL_FILE && !slowerThan ? TL_Threads(look.size, 6) : 1;
+  unsigned n = look.entry == TL_FILE && !slowerThan ? TL_Threads(look.size, 8) : 1;
   *bad = 0;
   if (n > 1) {
     return ReadInOrder(

@@ -28,11 +28,14 @@ std::string Log(std::mt19937& random, size_t size, bool timed) {
     for (int d = 0; d <= deep; ++d)
       log += "\r\n(\"src\\gwp.cpp\" 25 message " + std::to_string(d) +
              " 0x00030060 \"c\" WM_PAINT 0x00000000 0x00000000" + ids(d ? "nested" : "loop") + ")";
-    switch (random() % 6) {
+    switch (random() % 7) {
       case 0: log += "\r\n(\"src\\a.cpp\" 1 note)"; break;
       case 1: log += "\r\n(\"src\\gwp.cpp\" 77 MsgMapNotFound\r\n(\"src\\gwp.cpp\" 77 WindowMessage WM_TIMER)\r\n)"; break;
       case 2: log += "\r\nsrc\\a.cpp:2: x failed (5): Access denied.\r\r\n"; break;
       case 3: log += "\r\n\x01torn(\""; break;
+      case 4:  // longer than the pieces the cuts are looked for in
+        if (random() % 8 == 0) log += "\r\n(\"src\\a.cpp\" 3 " + std::string(40000 + random() % 40000, 'n') + ")";
+        break;
       default: break;
     }
     for (int d = deep; d >= 0; --d) {
