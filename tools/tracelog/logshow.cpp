@@ -177,6 +177,23 @@ void TL_Show::Message(const TL_RECORD& r) {
   depth_ = r.depth + 1;
 }
 
+// A result on a line of its own: "<- HWND NAME".
+void TL_Show::Returned(const TL_RECORD& r) {
+  char buffer[24];
+  Indent(r.depth);
+  arena_ += "<- ";
+  arena_.append(r.hwnd.data(), r.hwnd.size());
+  arena_ += ' ';
+  arena_ += TL_ShowName(r.msg, buffer);
+}
+
+void TL_Show::Answer(const TL_RECORD& r) {
+  arena_ += " -> ";
+  arena_.append(r.answer.data(), r.answer.size());
+  arena_ += ' ';
+  arena_.append(r.result.data(), r.result.size());
+}
+
 void TL_Show::Result(const TL_RECORD& r) {
   depth_ = r.depth;
   uint64_t hwnd = TL_Hex(r.hwnd);
@@ -191,19 +208,9 @@ void TL_Show::Result(const TL_RECORD& r) {
     if (!p.taken) return Settled();
     Entry* e = At(p.entry);
     size_t begin = Begin();
-    if (!e) {
-      char buffer[24];
-      Indent(r.depth);
-      arena_ += "<- ";
-      arena_.append(r.hwnd.data(), r.hwnd.size());
-      arena_ += ' ';
-      arena_ += TL_ShowName(r.msg, buffer);
-    }
+    if (!e) Returned(r);
     size_t tail = arena_.size();
-    arena_ += " -> ";
-    arena_.append(r.answer.data(), r.answer.size());
-    arena_ += ' ';
-    arena_.append(r.result.data(), r.result.size());
+    Answer(r);
     TL_DecodeResult(&arena_, r.msg, TL_Hex(r.result), bits);
     if (r.timed) {
       arena_ += " (";
@@ -233,16 +240,8 @@ void TL_Show::Result(const TL_RECORD& r) {
   }
   if (filter_.MessageTaken(r, nullptr) && !slowerThan_) {
     size_t begin = Begin();
-    char buffer[24];
-    Indent(r.depth);
-    arena_ += "<- ";
-    arena_.append(r.hwnd.data(), r.hwnd.size());
-    arena_ += ' ';
-    arena_ += TL_ShowName(r.msg, buffer);
-    arena_ += " -> ";
-    arena_.append(r.answer.data(), r.answer.size());
-    arena_ += ' ';
-    arena_.append(r.result.data(), r.result.size());
+    Returned(r);
+    Answer(r);
     Paint(kYellow, " (no message record)");
     Commit(begin, true);
   }

@@ -62,6 +62,8 @@ class TL_Show : public TL_Reader::Sink {
   void Drain(bool all);
   void Message(const TL_RECORD& r);
   void Result(const TL_RECORD& r);
+  void Returned(const TL_RECORD& r);
+  void Answer(const TL_RECORD& r);
   void NoResult(const Pending& p);
   void Own(const TL_RECORD& r);
   void Bad(const TL_RECORD& r);
