@@ -2,19 +2,17 @@
 // numbers, and the words that name the groups on the command line.
 #include "msgcategory.h"
 
-#include "msgnames.h"
-
 #include <string>
-#include <unordered_map>
+
 
 namespace {
 
 struct Range {
-  UINT first, last;
+  uint32_t first, last;
   TL_CATEGORY category;
 };
 
-// By number, so that names the table lacks (#x020A, the wheel) fall in too.
+// By number, so that numbers without a name fall in too.
 const Range kRanges[] = {
     {0x0001, 0x0003, TL_WINDOW},    // create, destroy, move
     {0x0005, 0x0006, TL_WINDOW},    // size, activate
@@ -64,39 +62,15 @@ const Range kRanges[] = {
     {0x0317, 0x0318, TL_PAINT},     // print
 };
 
-bool Number(std::string_view name, UINT* msg) {
-  if (name.size() > 2 && name[0] == '#' && name[1] == 'x') {
-    UINT n = 0;
-    for (char c : name.substr(2)) {
-      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-      if (digit < 0) return false;
-      n = n * 16 + (UINT)digit;
-    }
-    *msg = n;
-    return true;
-  }
-  // The name table is the one source of names: turned round once.
-  static const std::unordered_map<std::string, UINT> numbers = [] {
-    std::unordered_map<std::string, UINT> all;
-    for (UINT n = 0; n <= 0xFFFF; ++n)
-      if (const char* known = LOG_MessageName(n)) all.emplace(known, n);
-    return all;
-  }();
-  auto found = numbers.find(std::string(name));
-  if (found == numbers.end()) return false;
-  *msg = found->second;
-  return true;
-}
-
 }  // namespace
 
-TL_CATEGORY TL_Category(std::string_view name) {
-  UINT msg;
-  if (!Number(name, &msg)) return TL_OTHER;
+TL_CATEGORY TL_CategoryOf(uint32_t msg) {
   for (const Range& range : kRanges)
     if (msg >= range.first && msg <= range.last) return range.category;
   return TL_OTHER;
 }
+
+const char TL_CATEGORY_WORDS[] = "mouse, keyboard (or input), window, nonclient, paint, timer, other";
 
 int TL_CategoryByWord(std::string_view word) {
   struct Word {
@@ -107,7 +81,9 @@ int TL_CategoryByWord(std::string_view word) {
                                 {"window", TL_WINDOW},       {"nonclient", TL_NONCLIENT},
                                 {"non-client", TL_NONCLIENT}, {"paint", TL_PAINT},       {"painting", TL_PAINT},
                                 {"timer", TL_TIMER},         {"other", TL_OTHER}};
+  std::string lower;
+  for (char c : word.substr(0, 16)) lower += c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
   for (const Word& w : kWords)
-    if (word == w.word) return w.category;
+    if (lower == w.word) return w.category;
   return 0;
 }

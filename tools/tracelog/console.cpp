@@ -33,12 +33,21 @@ WORD CON_Attributes(WORD plain, std::string_view codes) {
 }
 
 void CON_Write(FILE* out, std::string_view text) {
+  // Every byte of the log reaches here escaped, so an ESC is the reader's
+  // own mark; still, only the exact form it writes is taken as one.
   for (;;) {
     size_t mark = text.find("\033[");
-    size_t end = mark == std::string_view::npos ? mark : text.find('m', mark);
+    size_t end = mark;
+    if (mark != std::string_view::npos) {
+      end = mark + 2;
+      while (end < text.size() && end < mark + 8 && ((text[end] >= '0' && text[end] <= '9') || text[end] == ';')) ++end;
+      if (end >= text.size() || text[end] != 'm') end = std::string_view::npos;
+    }
     if (end == std::string_view::npos) {
-      fwrite(text.data(), 1, text.size(), out);
-      return;
+      fwrite(text.data(), 1, mark == std::string_view::npos ? text.size() : mark + 1, out);
+      if (mark == std::string_view::npos) return;
+      text.remove_prefix(mark + 1);
+      continue;
     }
     fwrite(text.data(), 1, mark, out);
     fflush(out);  // what went before keeps its colour

@@ -19,7 +19,8 @@ struct TL_CONTEXT {
 };
 
 // The program's exit status: 0, 1 for a log that is not there or cannot be
-// read or written, 2 for a command line it does not understand.
+// read or written, 2 for a command line it does not understand, 130 after
+// Ctrl-C.
 int TL_Main(int argc, const char* const* argv, const TL_CONTEXT& context);
 
 // Colour only on a terminal, and never while NO_COLOR is set to anything.

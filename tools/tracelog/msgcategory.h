@@ -1,6 +1,8 @@
 // The message categories of classic spy tools, to filter a trace by.
 #pragma once
 
+#include <stdint.h>
+
 #include <string_view>
 
 enum TL_CATEGORY {
@@ -13,9 +15,12 @@ enum TL_CATEGORY {
   TL_OTHER = 64
 };
 
-// The category of a message by its name in the log (WM_TIMER, #x020A).
-TL_CATEGORY TL_Category(std::string_view name);
+// The category of a message number.
+TL_CATEGORY TL_CategoryOf(uint32_t msg);
 
 // A category by the word a user gives for it ("mouse", "keyboard", "input",
-// "window", "nonclient", "paint", "timer", "other"), or 0.
+// "window", "nonclient", "paint", "timer", "other"), in any case, or 0.
 int TL_CategoryByWord(std::string_view word);
+
+// The words, for the message that lists them.
+extern const char TL_CATEGORY_WORDS[];

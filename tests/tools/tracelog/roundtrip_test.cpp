@@ -49,31 +49,32 @@ TEST_F(LogTest, TheLibrarysTraceReadsBackWhole) {
   std::string log = sandbox.Log();
 
   TL_Summary summary;
-  TL_Splitter counting(&summary);
+  TL_Reader counting(&summary);
   counting.Feed(log.data(), log.size());
   counting.Flush();
   EXPECT_EQ(0, summary.bad);
-  ASSERT_EQ(1u, summary.classes.Rows().size());
-  EXPECT_EQ(kClass, std::string(summary.classes.Rows().begin()->first));
-  EXPECT_EQ(1, summary.names.Rows().at("WM_CREATE").messages);
-  EXPECT_EQ(1, summary.names.Rows().at("WM_CREATE").map);
-  EXPECT_EQ(1, summary.names.Rows().at("WM_USER").map);
-  EXPECT_EQ(1, summary.names.Rows().at("WM_NCCREATE").byDefault);
-  EXPECT_EQ(1, summary.names.Rows().at("WM_NCDESTROY").byDefault);
+  ASSERT_EQ(1u, summary.classes.Rows());
+  EXPECT_EQ(kClass, std::string(summary.classes.Key(0)));
+  auto counts = [&](UINT msg) { return *summary.names.Find(std::string_view((const char*)&msg, sizeof msg)); };
+  EXPECT_EQ(1, counts(WM_CREATE).messages);
+  EXPECT_EQ(1, counts(WM_CREATE).map);
+  EXPECT_EQ(1, counts(WM_USER).map);
+  EXPECT_EQ(1, counts(WM_NCCREATE).byDefault);
+  EXPECT_EQ(1, counts(WM_NCDESTROY).byDefault);
 
-  std::vector<std::string> lines = tlkit::Lines(tlkit::Output([&](FILE* out) {
+  std::vector<std::string> lines = tlkit::Lines(tlkit::Output([&](FILE* file) {
     TL_FILTER filter;
-    filter.names = {"WM_CREATE", "WM_USER"};
-    TL_Show show(out, filter, false, "log");
-    TL_Splitter splitter(&show);
-    splitter.Feed(log.data(), log.size());
-    splitter.Flush();
+    filter.messages = {WM_CREATE, WM_USER};
+    TL_Output out(file);
+    TL_Show show(&out, filter, false, "log");
+    TL_Reader reader(&show);
+    reader.Feed(log.data(), log.size());
+    reader.Flush();
     show.Finish();
   }));
-  // After each place, the line's content.
   ASSERT_EQ(2u, lines.size()) << log;
-  std::string create = lines[0].substr(lines[0].find(' ') + 1);
-  std::string user = lines[1].substr(lines[1].find(' ') + 1);
+  std::string create = lines[0];
+  std::string user = lines[1];
   std::string head = Hex((uintptr_t)hwnd) + " \"" + kClass + "\" WM_CREATE " + Hex(0) + " ";
   std::string tail = " -> map " + Hex(0);
   EXPECT_EQ(head, create.substr(0, head.size()));
