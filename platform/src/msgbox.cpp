@@ -28,14 +28,14 @@ const int kMaxBoxes = 256;
 Box boxes[kMaxBoxes];
 int boxCount = 0;
 
-// The boxes up now, innermost last, with their answers (0 while none).
+// The thread's boxes up now, innermost last, with their answers (0 while none).
 struct Up {
   HWND hwnd;
   int answer;
 };
 const int kMaxUp = 16;
-Up up[kMaxUp];
-int upCount = 0;
+thread_local Up up[kMaxUp];
+thread_local int upCount = 0;
 
 const DWORD kAnswerAtOnce = 0;
 DWORD answerAfter = kAnswerAtOnce;
@@ -133,6 +133,7 @@ int RunBox(HWND box) {
 }  // namespace
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   switch (msg) {
     case WM_COMMAND:
       // Under Wine any of the answers a box can give (IDOK to IDCONTINUE)
@@ -161,6 +162,7 @@ void AnswerMessageBoxes(DWORD afterMs) { answerAfter = afterMs; }
 }  // namespace host
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  host::Locked locked;
   if (host::Fails("MessageBoxA")) return 0;
   if (owner && !host::Lookup(owner)) return 0;
   if (!caption) caption = "Error";  // Windows' caption when none is given
@@ -175,6 +177,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 HWND WINAPI GetDlgItem(HWND dialog, int id) {
+  host::Locked locked;
   if (host::Fails("GetDlgItem")) return nullptr;
   host::Window* w = host::Lookup(dialog);
   if (!w) return nullptr;
@@ -184,9 +187,13 @@ HWND WINAPI GetDlgItem(HWND dialog, int id) {
   return nullptr;
 }
 
-void HostCtl_AnswerMessageBoxes(DWORD afterMs) { host::AnswerMessageBoxes(afterMs); }
+void HostCtl_AnswerMessageBoxes(DWORD afterMs) {
+  host::Locked locked;
+  host::AnswerMessageBoxes(afterMs);
+}
 
 std::vector<HostMessageBox> HostCtl_MessageBoxes() {
+  host::Locked locked;
   std::vector<HostMessageBox> all;
   for (int i = 0; i < host::boxCount; ++i) {
     const host::Box& box = host::boxes[i];

@@ -60,10 +60,11 @@ void Invalidate(Window* w, const RECT& rect, bool erase, bool frame) {
   Changed();
 }
 
-// Parents before their children, in the order the windows were made.
+// Parents before their children, in the order the windows were made; only
+// the calling thread's windows, and of those the filter's.
 HWND NextToPaint(HWND filter) {
   for (Window* w : AllWindows())
-    if (w->hasUpdate && !w->destroying && Visible(w) && (!filter || w->hwnd == filter)) return w->hwnd;
+    if (w->hasUpdate && !w->destroying && Visible(w) && Mine(w) && InFilter(w->hwnd, filter)) return w->hwnd;
   return nullptr;
 }
 
@@ -88,6 +89,7 @@ void ResetPaint() { dcs.clear(); }
 using host::Window;
 
 BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  host::Locked locked;
   if (host::Fails("InvalidateRect")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -97,6 +99,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("UpdateWindow")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -105,6 +108,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd) {
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
+  host::Locked locked;
   if (host::Fails("BeginPaint")) return nullptr;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(paint)) return nullptr;
@@ -127,6 +131,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 }
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  host::Locked locked;
   (void)hwnd;
   if (host::Fails("EndPaint") || !host::Given(paint)) return FALSE;
   host::dcs.erase((uintptr_t)paint->hdc);
@@ -134,6 +139,7 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 }
 
 HDC WINAPI GetDC(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("GetDC")) return nullptr;
   if (!hwnd) return host::OpenDc(nullptr);  // the screen: what is drawn there is kept nowhere
   if (!host::Lookup(hwnd)) return nullptr;
@@ -141,12 +147,14 @@ HDC WINAPI GetDC(HWND hwnd) {
 }
 
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
+  host::Locked locked;
   (void)hwnd;
   if (host::Fails("ReleaseDC")) return 0;
   return host::dcs.erase((uintptr_t)hdc) ? 1 : 0;
 }
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+  host::Locked locked;
   if (host::Fails("TextOutA")) return FALSE;
   if (!host::Known(hdc)) return 0;
   if (length < 0 || (!text && length > 0)) {
@@ -158,6 +166,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
 }
 
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
+  host::Locked locked;
   if (host::Fails("DrawTextA")) return 0;
   if (!host::Known(hdc)) return 0;
   if (!host::Given(rect) || (!text && length != 0)) return 0;
@@ -176,6 +185,7 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
 }
 
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  host::Locked locked;
   if (host::Fails("FillRect")) return 0;
   if (!host::Known(hdc)) return 0;
   if (!host::Given(rect)) return 0;

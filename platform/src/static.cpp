@@ -14,6 +14,7 @@ void AskColours(HWND hwnd, HDC hdc) {
 }  // namespace
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;

@@ -1,5 +1,7 @@
 // Window classes and windows: registration, creation and destruction, the
-// window text, properties, and the default window procedure.
+// window text, properties, and the default window procedure. A window
+// belongs to the thread that made it: messages sent to it from another
+// thread wait for that thread, and only it may destroy the window.
 #include "internal.h"
 
 #include <string.h>
@@ -24,8 +26,9 @@ std::map<uintptr_t, std::unique_ptr<Window>>& Windows() {
   return windows;
 }
 
-WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom) {
+WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom, bool unicode = false) {
   auto cls = std::make_unique<WindowClass>();
+  cls->unicode = unicode;
   cls->name = desc.lpszClassName;
   if (desc.lpszMenuName && !IsIntAtom(desc.lpszMenuName)) cls->menuName = desc.lpszMenuName;
   cls->desc = desc;
@@ -99,15 +102,15 @@ void SendDestroy(HWND hwnd) {
   }
 }
 
-void Release(HWND hwnd) {
+// Takes the window and its children out of every table, and sends nothing.
+void Forget(HWND hwnd) {
   Window* w = Find(hwnd);
-  if (!w) return;
   while (!w->children.empty()) {
-    Release(w->children.back());
-    w = Find(hwnd);
+    if (Find(w->children.back()))
+      Forget(w->children.back());
+    else
+      w->children.pop_back();
   }
-  Send(hwnd, WM_NCDESTROY, 0, 0);
-  if (!(w = Find(hwnd))) return;
   Unlink(hwnd);
   if (Window* parent = Find(w->parent)) {
     auto& siblings = parent->children;
@@ -116,6 +119,17 @@ void Release(HWND hwnd) {
   }
   ForgetWindow(hwnd);
   Windows().erase((uintptr_t)hwnd);
+}
+
+void Release(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  while (!w->children.empty()) {
+    Release(w->children.back());
+    w = Find(hwnd);
+  }
+  Send(hwnd, WM_NCDESTROY, 0, 0);
+  if (Find(hwnd)) Forget(hwnd);
 }
 
 // A window whose creation its procedure refused: Windows sends it
@@ -163,6 +177,7 @@ bool Given(const void* out) {
 }
 
 Window* Find(HWND hwnd) {
+  CheckHeld();
   auto it = Windows().find((uintptr_t)hwnd);
   return it == Windows().end() ? nullptr : it->second.get();
 }
@@ -173,11 +188,49 @@ Window* Lookup(HWND hwnd) {
   return w;
 }
 
-LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return SendAs(hwnd, msg, wParam, lParam, false); }
+
+LRESULT SendAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode) {
   Window* w = Lookup(hwnd);
   if (!w) return 0;
-  WNDPROC proc = w->cls->desc.lpfnWndProc ? w->cls->desc.lpfnWndProc : DefProc;
-  return proc(hwnd, msg, wParam, lParam);
+  if (!Mine(w)) return SendAcross(w, msg, wParam, lParam, unicode);
+  const WindowClass* cls = w->cls;
+  WNDPROC proc = cls->desc.lpfnWndProc ? cls->desc.lpfnWndProc : cls->unicode ? DefProcW : DefProc;
+  Unlocked unlocked;
+  return CallConverted(proc, cls->unicode, hwnd, msg, wParam, lParam, unicode);
+}
+
+void SetText(Window* w, const std::string& text) {
+  w->text = text;
+  w->wideText = Widen(text.data(), text.size());
+}
+
+void SetText(Window* w, const std::wstring& text) {
+  w->wideText = text;
+  w->text = Narrow(text.data(), text.size());
+}
+
+bool Mine(const Window* w) { return w->owner == MeIfAny(); }
+
+bool InFilter(HWND hwnd, HWND filter) {
+  if (!filter) return true;
+  if (filter == (HWND)-1) return !hwnd;  // the thread's own messages only
+  for (Window* w = Find(hwnd); w; w = Find(w->parent))
+    if (w->hwnd == filter) return true;
+  return false;
+}
+
+// As under Wine, the windows of a thread that ends go without a message.
+void ForgetThreadWindows(Thread* t) {
+  std::vector<HWND> gone;
+  for (Window* w : AllWindows())
+    if (w->owner == t) gone.push_back(w->hwnd);
+  for (HWND hwnd : gone) {
+    Window* w = Find(hwnd);
+    if (!w) continue;  // went with its parent
+    MarkDestroying(w);
+    Forget(hwnd);
+  }
 }
 
 void Destroy(HWND hwnd) {
@@ -192,6 +245,7 @@ void Destroy(HWND hwnd) {
 }
 
 std::vector<Window*> AllWindows() {
+  CheckHeld();
   std::vector<Window*> all;
   for (auto& entry : Windows()) all.push_back(entry.second.get());
   return all;
@@ -210,10 +264,9 @@ void ResetWindows() {
 
 using host::Window;
 
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
-  if (host::Fails("RegisterClassA")) return 0;
-  if (!wndClass || !wndClass->lpszClassName || host::IsIntAtom(wndClass->lpszClassName) ||
-      !*wndClass->lpszClassName) {
+ATOM host::Register(const WNDCLASSA& desc, bool unicode) {
+  const WNDCLASSA* wndClass = &desc;
+  if (!wndClass->lpszClassName || host::IsIntAtom(wndClass->lpszClassName) || !*wndClass->lpszClassName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -228,14 +281,20 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
     return 0;
   }
   ATOM atom = host::Classes().back()->atom + 1;
-  return host::AddClass(*wndClass, atom)->atom;
+  return host::AddClass(*wndClass, atom, unicode)->atom;
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                            int y, int width, int height, HWND parent, HMENU menu,
-                            HINSTANCE instance, LPVOID param) {
-  if (host::Fails("CreateWindowExA")) return nullptr;
-  const host::WindowClass* cls = host::FindClass(className);
+HWND host::Create(DWORD exStyle, const void* className, const void* windowName, bool unicode, DWORD style,
+                  int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  // Class names are kept in the ANSI code page; the creation messages get
+  // the names as the caller gave them.
+  std::string narrowed;
+  LPCSTR lookup = (LPCSTR)className;
+  if (unicode && !host::IsIntAtom(lookup)) {
+    narrowed = host::Narrow((LPCWSTR)className, wcslen((LPCWSTR)className));
+    lookup = narrowed.c_str();
+  }
+  const host::WindowClass* cls = host::FindClass(lookup);
   if (!cls) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
@@ -250,6 +309,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   HWND hwnd = (HWND)host::lastHandle;
   w->hwnd = hwnd;
   w->cls = cls;
+  w->owner = host::MyQueue();
   w->parent = parent;
   w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
   w->rect = w->restored = host::InitialRect(style, x, y, width, height);
@@ -269,18 +329,18 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   RECT r = host::Find(hwnd)->rect;
   CREATESTRUCTA cs = {param,   instance, menu,       parent,    (int)(r.bottom - r.top),
                       (int)(r.right - r.left),      (int)r.top, (int)r.left, (LONG)style,
-                      windowName, className, exStyle};
+                      (LPCSTR)windowName, (LPCSTR)className, exStyle};
   if (overlapped || (style & WS_THICKFRAME)) {
     MINMAXINFO info = {};
     host::FillMinMaxInfo(host::Find(hwnd), &info);
     host::Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
     if (!host::Find(hwnd)) return host::Refuse(hwnd);
   }
-  if (!host::Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) return host::Refuse(hwnd);
+  if (!host::SendAs(hwnd, WM_NCCREATE, 0, (LPARAM)&cs, unicode)) return host::Refuse(hwnd);
   if (!host::Find(hwnd)) return host::Refuse(hwnd);
   host::Send(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
   if (!host::Find(hwnd)) return host::Refuse(hwnd);
-  if (host::Send(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) return host::Refuse(hwnd);
+  if (host::SendAs(hwnd, WM_CREATE, 0, (LPARAM)&cs, unicode) == -1) return host::Refuse(hwnd);
   Window* made = host::Find(hwnd);
   if (made && !made->needSize) host::SendSizeMove(hwnd);
   if (parent && host::Find(hwnd) && host::Find(parent))
@@ -290,18 +350,42 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   return hwnd;
 }
 
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
+  host::Locked locked;
+  if (host::Fails("RegisterClassA")) return 0;
+  if (!host::Given(wndClass)) return 0;
+  return host::Register(*wndClass, false);
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  host::Locked locked;
+  if (host::Fails("CreateWindowExA")) return nullptr;
+  return host::Create(exStyle, className, windowName, false, style, x, y, width, height, parent, menu, instance,
+                      param);
+}
+
 BOOL WINAPI DestroyWindow(HWND hwnd) {
-  if (host::Fails("DestroyWindow") || !host::Lookup(hwnd)) return FALSE;
+  host::Locked locked;
+  if (host::Fails("DestroyWindow")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return FALSE;
+  if (!host::Mine(w)) {
+    SetLastError(ERROR_ACCESS_DENIED);  // only its own thread destroys a window
+    return FALSE;
+  }
   host::Destroy(hwnd);
   return TRUE;
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsWindow")) return FALSE;
   return host::Lookup(hwnd) != nullptr;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsWindowVisible")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -312,18 +396,21 @@ BOOL WINAPI IsWindowVisible(HWND hwnd) {
 }
 
 BOOL WINAPI IsIconic(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsIconic")) return FALSE;
   Window* w = host::Lookup(hwnd);
   return w && (w->style & WS_MINIMIZE);
 }
 
 HWND WINAPI GetParent(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("GetParent")) return nullptr;
   Window* w = host::Lookup(hwnd);
   return w ? w->parent : nullptr;
 }
 
 int WINAPI GetClassNameA(HWND hwnd, LPSTR className, int maxCount) {
+  host::Locked locked;
   if (host::Fails("GetClassNameA")) return 0;
   Window* w = host::Lookup(hwnd);
   if (!w || maxCount <= 0 || !host::Given(className)) return 0;
@@ -334,17 +421,20 @@ int WINAPI GetClassNameA(HWND hwnd, LPSTR className, int maxCount) {
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
+  host::Locked locked;
   if (host::Fails("SetWindowTextA") || !host::Lookup(hwnd)) return FALSE;
   return host::Send(hwnd, WM_SETTEXT, 0, (LPARAM)text) != 0;
 }
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
+  host::Locked locked;
   if (host::Fails("GetWindowTextA") || !host::Lookup(hwnd) || maxCount <= 0 || !host::Given(text)) return 0;
   text[0] = '\0';
   return (int)host::Send(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)text);
 }
 
 BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
+  host::Locked locked;
   if (host::Fails("SetPropA")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(name)) return FALSE;
@@ -356,6 +446,7 @@ BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
 }
 
 HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
+  host::Locked locked;
   if (host::Fails("GetPropA")) return nullptr;
   Window* w = host::Lookup(hwnd);
   if (!w || !name) return nullptr;
@@ -364,19 +455,27 @@ HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   if (host::Fails("SendMessageA")) return 0;
   return host::Send(hwnd, msg, wParam, lParam);
 }
 
-// Every send comes from the window's own thread here.
-BOOL WINAPI InSendMessage(void) { return FALSE; }
+DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  host::Locked locked;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return 0;
+  if (processId) *processId = GetCurrentProcessId();
+  return w->owner->id;
+}
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   if (host::Fails("DefWindowProcA")) return 0;
   return host::DefProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   Window* w = host::Lookup(hwnd);
   if (!w) return 0;
   switch (msg) {
@@ -411,27 +510,48 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return TRUE;
     case WM_NCCREATE: {
       const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
-      if (cs && cs->lpszName && !host::IsIntAtom(cs->lpszName)) w->text = cs->lpszName;
+      if (cs && cs->lpszName && !host::IsIntAtom(cs->lpszName)) host::SetText(w, std::string(cs->lpszName));
       return TRUE;
     }
     case WM_CLOSE:
       host::Destroy(hwnd);
       return 0;
     case WM_SETTEXT:
-      w->text = lParam ? (LPCSTR)lParam : "";
+      host::SetText(w, std::string(lParam ? (LPCSTR)lParam : ""));
       host::DrawCaption(hwnd);
       return TRUE;
-    case WM_GETTEXT: {
-      LPSTR out = (LPSTR)lParam;
-      if (!out || wParam == 0) return 0;
-      size_t n = w->text.size() < wParam - 1 ? w->text.size() : wParam - 1;
-      memcpy(out, w->text.data(), n);
-      out[n] = '\0';
-      return (LRESULT)n;
-    }
+    case WM_GETTEXT:
+      if (!lParam || wParam == 0) return 0;
+      return host::CopyOut(w->text, (LPSTR)lParam, wParam);
     case WM_GETTEXTLENGTH:
       return (LRESULT)w->text.size();
     default:
       return 0;
+  }
+}
+
+// DefWindowProcW's: the text messages in wide characters, the rest as
+// DefWindowProcA.
+LRESULT CALLBACK host::DefProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      const CREATESTRUCTW* cs = (const CREATESTRUCTW*)lParam;
+      if (cs && cs->lpszName && !host::IsIntAtom((LPCSTR)cs->lpszName)) host::SetText(w, std::wstring(cs->lpszName));
+      return TRUE;
+    }
+    case WM_SETTEXT:
+      host::SetText(w, std::wstring(lParam ? (LPCWSTR)lParam : L""));
+      host::DrawCaption(hwnd);
+      return TRUE;
+    case WM_GETTEXT:
+      if (!lParam || wParam == 0) return 0;
+      return host::CopyOut(w->wideText, (LPWSTR)lParam, wParam);
+    case WM_GETTEXTLENGTH:
+      return (LRESULT)w->wideText.size();
+    default:
+      return host::DefProc(hwnd, msg, wParam, lParam);
   }
 }
