@@ -3,6 +3,7 @@
 // clock (the build links with --wrap=time, so time() comes here).
 #include "internal.h"
 
+#include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -156,9 +157,11 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
   return TRUE;
 }
 
-DWORD WINAPI GetCurrentProcessId(void) {
-  return (DWORD)getpid();
-}
+// Asked of the kernel once, and again in a forked child.
+static DWORD processId = (DWORD)getpid();
+static const int forgetProcessIdOnFork = pthread_atfork(nullptr, nullptr, [] { processId = (DWORD)getpid(); });
+
+DWORD WINAPI GetCurrentProcessId(void) { return processId; }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
   if (host::Fails("GetModuleHandleA")) return nullptr;

@@ -188,7 +188,19 @@ DWORD WINAPI ResumeThread(HANDLE thread) {
   return before;
 }
 
-DWORD WINAPI GetCurrentThreadId(void) { return (DWORD)syscall(SYS_gettid); }
+namespace host {
+namespace {
+// Asked of the kernel once per thread: a system call per routed message
+// shows in the trace's cost. A forked child's one thread is another.
+thread_local DWORD threadId;
+const int forgetThreadIdOnFork = pthread_atfork(nullptr, nullptr, [] { threadId = 0; });
+}  // namespace
+}  // namespace host
+
+DWORD WINAPI GetCurrentThreadId(void) {
+  if (!host::threadId) host::threadId = (DWORD)syscall(SYS_gettid);
+  return host::threadId;
+}
 
 DWORD WINAPI TlsAlloc(void) {
   std::lock_guard<std::mutex> hold(host::slotLock);
