@@ -546,6 +546,13 @@ HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
 HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR cursorName);
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
+// Text between the ANSI code page (1252) or UTF-8 and wide characters.
+#define CP_ACP 0
+#define CP_UTF8 65001
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int room);
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int room,
+                               LPCSTR defaultChar, BOOL* usedDefault);
+
 #ifdef __cplusplus
 }
 #endif

@@ -375,8 +375,6 @@ TEST_F(LogTest, AGoneWindowsHandleIsNeverRoutedWithItsMap) {
   EXPECT_EQ(user.Boxes().size(), 6u) << "each message of a gone window reports its class name unreadable";
 }
 
-#if PLATFORM_WIDE
-
 // A Unicode class: its windows get characters in Unicode, its name is found
 // as GetClassNameA reads it, and it is traced like any other.
 std::vector<WPARAM> characters;
@@ -388,7 +386,7 @@ LRESULT CALLBACK OnChar(HWND, UINT, WPARAM wParam, LPARAM) {
 TEST_F(LogTest, AUnicodeClassGetsUnicodeCharactersAndIsFoundByItsName) {
   WNDCLASSW description = {};
   description.lpfnWndProc = GWP_WndProc;
-  description.hInstance = GetModuleHandleW(nullptr);
+  description.hInstance = GetModuleHandleA(nullptr);
   description.lpszClassName = L"gwp unicode \x00E9t\x00E9";
   MSGMAP* map = MapOf(WM_CHAR, OnChar);
   ASSERT_NE(GWP_RegisterClassW(&description, map, DefWindowProcW), 0);
@@ -399,7 +397,11 @@ TEST_F(LogTest, AUnicodeClassGetsUnicodeCharactersAndIsFoundByItsName) {
   characters.clear();
   PostMessageW(window, WM_CHAR, 0x00E9, 0);
   PostMessageW(window, WM_CHAR, 0x4E2D, 0);
-  for (MSG msg; PeekMessageW(&msg, window, 0, 0, PM_REMOVE);) DispatchMessageW(&msg);
+  for (int i = 0; i < 2; ++i) {
+    MSG msg;
+    ASSERT_GT(GetMessageW(&msg, window, 0, 0), 0);
+    DispatchMessageW(&msg);
+  }
   EXPECT_EQ(characters, (std::vector<WPARAM>{0x00E9, 0x4E2D}));
 
   // The title, in Unicode both ways and not cut short.
@@ -433,7 +435,7 @@ TEST_F(LogTest, ADefaultProcedureOfTheOtherKindIsRefused) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
   WNDCLASSW wide = {};
   wide.lpfnWndProc = GWP_WndProc;
-  wide.hInstance = GetModuleHandleW(nullptr);
+  wide.hInstance = GetModuleHandleA(nullptr);
   wide.lpszClassName = L"gwp wrong kind W";
   EXPECT_EQ(GWP_RegisterClassW(&wide, MapOf(WM_USER, Answer<1>), DefWindowProcA), 0);
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
@@ -447,7 +449,5 @@ TEST_F(LogTest, ADefaultProcedureOfTheOtherKindIsRefused) {
   EXPECT_TRUE(Matches(user.Boxes()[1].text, refusedW));
   EXPECT_NE(RegisterClassA(&ansi), 0) << "the class was never registered";
 }
-
-#endif
 
 }  // namespace

@@ -12,8 +12,6 @@
 
 namespace {
 
-#if PLATFORM_THREADS
-
 template <LRESULT N>
 LRESULT CALLBACK Answer(HWND, UINT, WPARAM, LPARAM) {
   return N;
@@ -56,12 +54,7 @@ DWORD WINAPI Route(LPVOID) {
   return 0;
 }
 
-#endif
-
 TEST(ClassRegistry, ThreadsRouteWhileAnotherRegisters) {
-#if !PLATFORM_THREADS
-  GTEST_SKIP() << "the host layer has no threads yet (CreateThread)";
-#else
   WNDCLASSA base = testkit::Description("gwp threads base", GWP_WndProc);
   ASSERT_NE(GWP_RegisterClass(&base, MapOf(WM_USER, Answer<11>), DefWindowProcA), 0);
   HANDLE threads[3] = {CreateThread(nullptr, 0, Register, nullptr, 0, nullptr),
@@ -80,7 +73,6 @@ TEST(ClassRegistry, ThreadsRouteWhileAnotherRegisters) {
     EXPECT_STREQ(GWP_FindClass(window)->className, grownNames[i]);
     DestroyWindow(window);
   }
-#endif
 }
 
 }  // namespace

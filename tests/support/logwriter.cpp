@@ -112,7 +112,6 @@ int main(int argc, char** argv) {
   }
   const unsigned long long until = timed ? LOG_Microseconds() + 1000ull * (unsigned)atoi(argv[3]) : 0;
   for (int t = 0; t < kThreads; ++t) writers[t] = {id * kThreads + t, count, length, until};
-#if LOGWRITER_THREADS
   HANDLE threads[kThreads];
   for (int t = 0; t < kThreads; ++t) threads[t] = CreateThread(NULL, 0, Write, &writers[t], 0, NULL);
   for (int t = 0; t < kThreads; ++t) {
@@ -120,8 +119,5 @@ int main(int argc, char** argv) {
     WaitForSingleObject(threads[t], INFINITE);
     CloseHandle(threads[t]);
   }
-#else
-  Write(&writers[0]);
-#endif
   return 0;
 }

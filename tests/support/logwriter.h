@@ -12,13 +12,8 @@ namespace logwriter {
 
 const int kStride = 1000;  // above any writer's number of records
 
-// Threads of a writer process, where the platform has threads (the host's
-// layer has none yet: one there).
-#if LOGWRITER_THREADS
+// Threads of a writer process, each with a window of its own.
 const int kThreads = 2;
-#else
-const int kThreads = 1;
-#endif
 
 // One record of each kind in turn: one-write records, a map's growth (the
 // "xrealloc" record, then the "map->count" one), the nested record, whose
