@@ -30,9 +30,14 @@ static volatile LONG traceMessages;
 static volatile LONG depthSlot = (LONG)TLS_OUT_OF_INDEXES;
 static volatile LONG windowSlot = (LONG)TLS_OUT_OF_INDEXES;
 
-static DWORD SlotOf(volatile LONG* slot) {
-  DWORD index = (DWORD)ATOMIC_Load(slot);
-  if (index != TLS_OUT_OF_INDEXES) return index;
+// Kept off the way of a message, which only reads the slot's index.
+#if defined(__GNUC__)
+#define GWP_COLD __attribute__((noinline))
+#else
+#define GWP_COLD
+#endif
+
+GWP_COLD static DWORD TakeSlot(volatile LONG* slot) {
   DWORD lastError = GetLastError();
   DWORD mine = TlsAlloc();
   if (mine != TLS_OUT_OF_INDEXES) {
@@ -46,11 +51,17 @@ static DWORD SlotOf(volatile LONG* slot) {
   return mine;
 }
 
-// TlsGetValue clears the last error, which belongs to the caller here.
+static DWORD SlotOf(volatile LONG* slot) {
+  DWORD index = (DWORD)ATOMIC_Load(slot);
+  return index != TLS_OUT_OF_INDEXES ? index : TakeSlot(slot);
+}
+
+// TlsGetValue clears the last error, which belongs to the caller here; one
+// that is clear already needs no putting back (a call saved per message).
 static void* SlotValue(volatile LONG* slot) {
   DWORD lastError = GetLastError();
   void* value = TlsGetValue(SlotOf(slot));
-  SetLastError(lastError);
+  if (lastError != ERROR_SUCCESS) SetLastError(lastError);
   return value;
 }
 
@@ -121,9 +132,8 @@ static LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMA
 // record was not written (no log at that moment) writes no result either,
 // and does not count in the depth of what it leads to: the depth counts the
 // traced messages around a record, as the log shows them.
-static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
-                             WNDPROC defProc) {
-  if (!LOG_TraceLogThere()) return Dispatch(hwnd, msg, wParam, lParam, map, defProc);
+GWP_COLD static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
+                                      WNDPROC defProc) {
   DWORD lastError = GetLastError();
   const DWORD slot = SlotOf(&depthSlot);
   const int depth = (int)(intptr_t)TlsGetValue(slot);
@@ -151,7 +161,8 @@ static LRESULT TraceDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
 
 LRESULT GWP_Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
                      WNDPROC defProc) {
-  if (ATOMIC_Load(&traceMessages)) return TraceDispatch(hwnd, msg, wParam, lParam, map, defProc);
+  // While the log is not there, a traced message costs the look at the tick.
+  if (ATOMIC_Load(&traceMessages) && LOG_TraceLogThere()) return TraceDispatch(hwnd, msg, wParam, lParam, map, defProc);
   return Dispatch(hwnd, msg, wParam, lParam, map, defProc);
 }
 
@@ -247,13 +258,13 @@ static bool Lookup(const char* className, MSGMAP** map, WNDPROC* defProc) {
   return entry != NULL;
 }
 
-LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+// A window's first messages (a handle seen before may be another window's
+// now), its last, and those of a window the thread does not know yet: apart
+// from the way of every other message, which stays short.
+GWP_COLD static LRESULT RouteAfresh(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Routed* known) {
   MSGMAP* map;
   WNDPROC defProc;
-  const Routed* known = Known(hwnd);
-  // The first messages of a window: a handle seen before may be another
-  // window's now.
-  if (known && msg != WM_GETMINMAXINFO && msg != WM_NCCREATE) {
+  if (known && msg == WM_NCDESTROY) {
     map = known->map;
     defProc = known->defProc;
   } else {
@@ -266,6 +277,13 @@ LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   const LRESULT result = GWP_Dispatch(hwnd, msg, wParam, lParam, map, defProc);
   if (msg == WM_NCDESTROY) Forget(hwnd);
   return result;
+}
+
+LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const Routed* known = Known(hwnd);
+  if (known && msg != WM_GETMINMAXINFO && msg != WM_NCCREATE && msg != WM_NCDESTROY)
+    return GWP_Dispatch(hwnd, msg, wParam, lParam, known->map, known->defProc);
+  return RouteAfresh(hwnd, msg, wParam, lParam, known);
 }
 
 GWP_CLASS* GWP_FindClass(HWND hwnd) {

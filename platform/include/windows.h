@@ -367,8 +367,14 @@ extern "C" {
 #endif
 
 // Kernel.
-DWORD WINAPI GetLastError(void);
-void WINAPI SetLastError(DWORD code);
+// The thread's last error and its thread-local slots are read and written
+// in place, as Windows reads them from the thread's own block in a few
+// instructions: a library may look at them for every message it routes.
+#define HOST_TLS_SLOTS 1088
+extern __thread DWORD HostLastError;
+extern __thread LPVOID HostTlsSlots[HOST_TLS_SLOTS];
+static inline DWORD WINAPI GetLastError(void) { return HostLastError; }
+static inline void WINAPI SetLastError(DWORD code) { HostLastError = code; }
 DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId,
                             LPSTR buffer, DWORD size, va_list* arguments);
 HLOCAL WINAPI LocalFree(HLOCAL mem);
@@ -386,7 +392,14 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI TlsAlloc(void);
 BOOL WINAPI TlsFree(DWORD index);
-LPVOID WINAPI TlsGetValue(DWORD index);
+static inline LPVOID WINAPI TlsGetValue(DWORD index) {
+  if (index >= HOST_TLS_SLOTS) {
+    HostLastError = ERROR_INVALID_PARAMETER;
+    return NULL;
+  }
+  HostLastError = ERROR_SUCCESS;  // so that a null value can be told from a failure
+  return HostTlsSlots[index];
+}
 BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);
 void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);

@@ -14,7 +14,6 @@ extern "C" time_t __real_time(time_t* out);
 namespace host {
 namespace {
 
-thread_local DWORD lastError = ERROR_SUCCESS;
 
 bool calendarSet = false;
 long long calendarEpoch = 0;
@@ -78,9 +77,7 @@ extern "C" time_t __wrap_time(time_t* out) {
   return now;
 }
 
-DWORD WINAPI GetLastError(void) { return host::lastError; }
-
-void WINAPI SetLastError(DWORD code) { host::lastError = code; }
+__thread DWORD HostLastError = ERROR_SUCCESS;
 
 DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId,
                             LPSTR buffer, DWORD size, va_list* arguments) {

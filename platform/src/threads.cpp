@@ -24,10 +24,9 @@ namespace host {
 namespace {
 
 // As on Windows: 64 slots and 1024 more.
-const DWORD kSlots = 1088;
+const DWORD kSlots = HOST_TLS_SLOTS;
 std::mutex slotLock;
 bool slotTaken[kSlots];
-thread_local void* slotValue[kSlots];
 
 pthread_mutex_t* MutexOf(LPCRITICAL_SECTION section) { return (pthread_mutex_t*)section; }
 
@@ -223,21 +222,14 @@ BOOL WINAPI TlsFree(DWORD index) {
   return TRUE;
 }
 
-LPVOID WINAPI TlsGetValue(DWORD index) {
-  if (index >= host::kSlots) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  SetLastError(ERROR_SUCCESS);  // so that a null value can be told from a failure
-  return host::slotValue[index];
-}
+__thread LPVOID HostTlsSlots[HOST_TLS_SLOTS];
 
 BOOL WINAPI TlsSetValue(DWORD index, LPVOID value) {
   if (index >= host::kSlots) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  host::slotValue[index] = value;
+  HostTlsSlots[index] = value;
   return TRUE;
 }
 

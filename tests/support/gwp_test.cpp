@@ -431,14 +431,18 @@ TEST_F(LogTest, ADefaultProcedureOfTheOtherKindIsRefused) {
   sandbox.EnableLog();
   testkit::BoxWatcher user;
   WNDCLASSA ansi = Description("gwp wrong kind");
-  EXPECT_EQ(GWP_RegisterClass(&ansi, MapOf(WM_USER, Answer<1>), DefWindowProcW), 0);
+  // The registry refers to no refused map: they are the test's to release.
+  MSGMAP* refusedMaps[2] = {MapOf(WM_USER, Answer<1>), nullptr};
+  EXPECT_EQ(GWP_RegisterClass(&ansi, refusedMaps[0], DefWindowProcW), 0);
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
   WNDCLASSW wide = {};
   wide.lpfnWndProc = GWP_WndProc;
   wide.hInstance = GetModuleHandleA(nullptr);
   wide.lpszClassName = L"gwp wrong kind W";
-  EXPECT_EQ(GWP_RegisterClassW(&wide, MapOf(WM_USER, Answer<1>), DefWindowProcA), 0);
+  refusedMaps[1] = MapOf(WM_USER, Answer<1>);
+  EXPECT_EQ(GWP_RegisterClassW(&wide, refusedMaps[1], DefWindowProcA), 0);
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+  for (MSGMAP* map : refusedMaps) MSGMAP_Delete(map);
   const std::string refused = "\nsrc\\gwp.cpp:@: GWP_RegisterClass failed (87): " + SystemText(87);
   const std::string refusedW = "\nsrc\\gwpwide.cpp:@: GWP_RegisterClassW failed (87): " + SystemText(87);
   // The map->count records of the two maps, then the two reports.
