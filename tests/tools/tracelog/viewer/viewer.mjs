@@ -65,17 +65,23 @@ try {
   await page.goto(`http://127.0.0.1:${port}/index.html#profileURL=${encodeURIComponent(`http://127.0.0.1:${port}/trace.json`)}`);
   await page.waitForSelector('canvas', { timeout: 30000 });
   await page.waitForFunction(() => !document.body.innerText.includes('Loading'), { timeout: 30000 });
-  await new Promise((resolve) => setTimeout(resolve, 500));  // the first frame drawn
-  if (screenshot) await page.screenshot({ path: screenshot });
-  // The sandwich view: a table of every slice name.
-  const clicked = await page.evaluate(() => {
-    // The innermost element that reads "Sandwich" (its icon before it).
-    const tabs = [...document.querySelectorAll('*')].filter((e) => e.textContent.trim().endsWith('Sandwich'));
+  // The innermost element that reads `name` (its icon before it), clicked.
+  const view = (name) => page.evaluate((name) => {
+    const tabs = [...document.querySelectorAll('*')].filter((e) => e.textContent.trim().endsWith(name));
     const tab = tabs[tabs.length - 1];
     if (tab) tab.click();
     return !!tab;
-  });
-  if (!clicked) throw new Error('speedscope shows no sandwich view: the trace did not load');
+  }, name);
+  if (screenshot) {
+    // A real trace is mostly the loop waiting, with handlers of a few
+    // microseconds between: the left-heavy view draws each message by the
+    // time its handlers took in all, nested as they nested.
+    if (!(await view('Left Heavy'))) throw new Error('speedscope shows no left-heavy view: the trace did not load');
+    await new Promise((resolve) => setTimeout(resolve, 500));  // the first frame drawn
+    await page.screenshot({ path: screenshot });
+  }
+  // The sandwich view: a table of every slice name.
+  if (!(await view('Sandwich'))) throw new Error('speedscope shows no sandwich view: the trace did not load');
   await page.waitForFunction(() => document.body.innerText.includes('Total'), { timeout: 30000 });
   const text = await page.evaluate(() => document.body.innerText);
   for (const name of names) {
