@@ -13,6 +13,12 @@
 
 namespace host {
 
+// WM_WINDOWPOSCHANGED's own flags, which Windows keeps out of its headers:
+// the client area kept its size or place, the window changed its state.
+const UINT kNoClientSize = 0x0800;
+const UINT kNoClientMove = 0x1000;
+const UINT kStateChanged = 0x8000;
+
 // True when the test controls make this call of `function` fail; the last
 // error is then already set.
 bool Fails(const char* function);

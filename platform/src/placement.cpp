@@ -190,8 +190,8 @@ void Move(HWND hwnd, RECT to, UINT flags, bool changeState = false, DWORD state 
 
   WINDOWPOS done = {hwnd, pos.hwndInsertAfter, (int)after.left, (int)after.top, (int)(after.right - after.left),
                     (int)(after.bottom - after.top), flags};
-  if (originAfter.x == originBefore.x && originAfter.y == originBefore.y) done.flags |= SWP_NOCLIENTMOVE;
-  if (SameRect(clientAfter, clientBefore) && !restyled) done.flags |= SWP_NOCLIENTSIZE;
+  if (originAfter.x == originBefore.x && originAfter.y == originBefore.y) done.flags |= kNoClientMove;
+  if (SameRect(clientAfter, clientBefore) && !restyled) done.flags |= kNoClientSize;
   Send(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
   if (hide) ActivateNext(hwnd);
 }
@@ -211,7 +211,7 @@ void Reveal(HWND hwnd, UINT flags) {
   Move(hwnd, w->rect, flags | SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
 }
 
-const UINT kStateFlags = SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_STATECHANGED;
+const UINT kStateFlags = SWP_FRAMECHANGED | SWP_NOCOPYBITS | kStateChanged;
 
 void Maximize(HWND hwnd, UINT quiet) {
   Window* w = Find(hwnd);
@@ -275,7 +275,7 @@ void ClampTracking(HWND hwnd, WINDOWPOS* pos) {
   FillMinMaxInfo(w, &info);
   Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
   // Minimizing and maximizing place the window themselves.
-  if (!Find(hwnd) || (pos->flags & SWP_STATECHANGED)) return;
+  if (!Find(hwnd) || (pos->flags & kStateChanged)) return;
   pos->cx = std::max(pos->cx, (int)info.ptMinTrackSize.x);
   pos->cy = std::max(pos->cy, (int)info.ptMinTrackSize.y);
 }
@@ -283,11 +283,11 @@ void ClampTracking(HWND hwnd, WINDOWPOS* pos) {
 void SendMoveSize(HWND hwnd, const WINDOWPOS* pos) {
   Window* w = Find(hwnd);
   if (!w) return;
-  if (!(pos->flags & SWP_NOCLIENTMOVE)) {
+  if (!(pos->flags & kNoClientMove)) {
     POINT origin = ClientOrigin(w);
     Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
   }
-  if (!(pos->flags & SWP_NOCLIENTSIZE) && (w = Find(hwnd))) {
+  if (!(pos->flags & kNoClientSize) && (w = Find(hwnd))) {
     RECT client = ClientRect(w);
     Send(hwnd, WM_SIZE, SizeType(w->style), MAKELPARAM(client.right, client.bottom));
   }
@@ -420,7 +420,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     if (!(flags & SWP_NOSIZE)) r = RECT{r.left, r.top, r.left + std::max(cx, 0), r.top + std::max(cy, 0)};
     return TRUE;
   }
-  host::Move(hwnd, RECT{x, y, x + cx, y + cy}, flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_STATECHANGED));
+  host::Move(hwnd, RECT{x, y, x + cx, y + cy}, flags & ~(host::kNoClientSize | host::kNoClientMove | host::kStateChanged));
   return TRUE;
 }
 
