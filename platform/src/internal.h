@@ -45,14 +45,25 @@ struct Drawing {
 struct Window {
   HWND hwnd;
   const WindowClass* cls;
+  WNDPROC proc;                // the class's, until a program subclasses the window
   HWND parent;                 // null for a top-level window
+  HWND owner;                  // a top-level window's GWLP_HWNDPARENT; it changes nothing here
   UINT_PTR id;                 // a child's identifier: the menu argument at creation
+  HINSTANCE instance;          // as given at creation
+  LONG_PTR userData;           // GWLP_USERDATA
+  std::vector<BYTE> extra;     // the class's cbWndExtra bytes
   std::vector<HWND> children;  // in creation order
+  std::vector<HWND> zorder;    // the same, topmost first: new children go to the bottom
   std::string text;
   RECT rect;                   // in the parent's client coordinates (screen for top-level)
   RECT restored;               // the placement that restoring brings back
   bool restoreMaximized;       // minimized from maximized: restoring maximizes again
   DWORD style;                 // WS_VISIBLE, WS_MINIMIZE and WS_MAXIMIZE follow the state
+  DWORD exStyle;
+  // The styles the frame was last computed with: a new style takes effect at
+  // the next WM_NCCALCSIZE (SWP_FRAMECHANGED), as on Windows.
+  DWORD frameStyle;
+  DWORD frameExStyle;
   bool needSize;               // overlapped windows get their first WM_SIZE/WM_MOVE when shown
   bool destroying;
   std::vector<std::pair<std::string, HANDLE>> props;
@@ -82,11 +93,15 @@ BOOL Show(HWND hwnd, int command);
 void SendSizeMove(HWND hwnd);
 RECT ClientRect(const Window* w);
 POINT ClientOrigin(const Window* w);  // in the parent's client coordinates (screen for top-level)
-void FrameToClient(DWORD style, RECT* rect);
+POINT ScreenOrigin(const Window* w);  // the client area's origin on the screen
+void FrameToClient(DWORD style, DWORD exStyle, RECT* rect);
+DWORD EdgeFor(DWORD style, DWORD exStyle);  // WS_EX_WINDOWEDGE where Windows adds it
 void FillMinMaxInfo(const Window* w, MINMAXINFO* info);
 void ClampTracking(HWND hwnd, WINDOWPOS* pos);  // DefWindowProcA's WM_WINDOWPOSCHANGING
 void SendMoveSize(HWND hwnd, const WINDOWPOS* pos);  // DefWindowProcA's WM_WINDOWPOSCHANGED
 void SetFocusTo(HWND hwnd);
+HWND Focus();
+HWND Active();
 void Link(HWND hwnd);     // a new top-level window goes on top of the others
 void Hide(HWND hwnd);     // DestroyWindow's hiding: no WM_SHOWWINDOW
 void Unlink(HWND hwnd);   // it is gone: no longer active, focused or stacked
@@ -97,8 +112,14 @@ bool Visible(const Window* w);  // it and every ancestor
 // Painting (paint.cpp).
 bool Empty(const RECT& r);
 RECT Union(const RECT& a, const RECT& b);  // the bounding rectangle; empty ones count for nothing
+RECT Intersection(const RECT& a, const RECT& b);
 void Invalidate(Window* w, const RECT& rect, bool erase, bool frame);  // client coordinates
-HWND NextToPaint(HWND filter);  // null when no window needs WM_PAINT
+// The window's part and, frame and background included, its visible
+// children's parts of `rect` (client coordinates of `w`), but not `skip`'s.
+void InvalidateTree(Window* w, const RECT& rect, bool erase, bool frame, HWND skip = nullptr);
+void InvalidateFrame(Window* w);  // WM_PAINT comes for the frame alone
+void EraseNow(HWND hwnd);         // WM_ERASEBKGND now, if an erase is pending
+HWND NextToPaint(HWND filter);    // null when no window needs WM_PAINT; parents first, then z-order
 LRESULT Erase(HWND hwnd);       // WM_ERASEBKGND with a device context of the window
 LRESULT DefaultPaint(HWND hwnd);
 void ResetPaint();

@@ -178,7 +178,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id) {
   if (host::Fails("GetDlgItem")) return nullptr;
   host::Window* w = host::Lookup(dialog);
   if (!w) return nullptr;
-  for (HWND child : w->children)
+  for (HWND child : w->zorder)
     if (host::Find(child)->id == (UINT_PTR)id) return child;
   SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
   return nullptr;

@@ -24,16 +24,19 @@ HWND focus = nullptr;
 std::vector<HWND> zorder;  // top-level windows, topmost first
 
 // The width of each side of the frame: a thick frame or a dialog frame is 3,
-// a thick frame with a border (a caption brings one) 4, a border alone 1.
-LONG Side(DWORD style) {
+// a thick frame with a border (a caption brings one) 4, a border alone 1; a
+// client edge adds 2.
+LONG Side(DWORD style, DWORD exStyle) {
   bool thick = (style & WS_THICKFRAME) != 0;
-  if (thick || (style & WS_DLGFRAME)) return 3 + (thick && (style & WS_BORDER) ? 1 : 0);
-  return (style & WS_BORDER) ? 1 : 0;
+  LONG edge = (exStyle & WS_EX_CLIENTEDGE) ? 2 : 0;
+  if (thick || (style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+    return edge + 3 + (thick && (style & WS_BORDER) ? 1 : 0);
+  return edge + ((style & WS_BORDER) ? 1 : 0);
 }
 
 LONG CaptionOf(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION ? kCaption : 0; }
 
-bool HasFrame(DWORD style) { return Side(style) > 0 || CaptionOf(style) > 0; }
+bool HasFrame(const Window* w) { return Side(w->frameStyle, w->frameExStyle) > 0 || CaptionOf(w->frameStyle) > 0; }
 
 bool Tracked(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_CHILD | WS_POPUP)); }
 
@@ -45,20 +48,34 @@ bool Intersect(const RECT& a, const RECT& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-bool Covers(const RECT& a, const RECT& b) {
-  return a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
-}
-
-// What of client area `now` lies outside `before` (both at the origin), as
-// one rectangle: the strip on the right and the strip below.
-RECT Uncovered(const RECT& before, const RECT& now) {
-  if (Empty(before)) return now;
-  RECT right = {before.right, 0, now.right, now.bottom};
-  RECT below = {0, before.bottom, now.right, now.bottom};
-  return Union(right, below);
+// The bounding rectangle of what of `a` lies outside `b`.
+RECT Subtract(const RECT& a, const RECT& b) {
+  if (!Intersect(a, b)) return a;
+  RECT left = {a.left, a.top, b.left, a.bottom};
+  RECT right = {b.right, a.top, a.right, a.bottom};
+  RECT top = {a.left, a.top, a.right, b.top};
+  RECT bottom = {a.left, b.bottom, a.right, a.bottom};
+  return Union(Union(left, right), Union(top, bottom));
 }
 
 bool TopLevel(const Window* w) { return !w->parent; }
+
+// Moves a child in its parent's z-order; false when it stays where it was.
+bool Restack(Window* w, HWND insertAfter) {
+  Window* parent = Find(w->parent);
+  if (!parent) return false;
+  std::vector<HWND>& siblings = parent->zorder;
+  std::vector<HWND> was = siblings;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), w->hwnd), siblings.end());
+  if (insertAfter == HWND_BOTTOM) {
+    siblings.push_back(w->hwnd);
+  } else {
+    auto at = std::find(siblings.begin(), siblings.end(), insertAfter);
+    // HWND_TOP and the topmost forms put a child on top of its siblings.
+    siblings.insert(at == siblings.end() ? siblings.begin() : at + 1, w->hwnd);
+  }
+  return siblings != was;
+}
 
 WPARAM SizeType(DWORD style) {
   return (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
@@ -112,26 +129,24 @@ void ActivateNext(HWND leaving) {
   Activate(nullptr);
 }
 
-// Erases what a change of placement uncovered and leaves it in the update
-// region; children there get painted later, frame and background included.
-void Expose(HWND hwnd, const RECT& area, HWND mover = nullptr) {
+// A top-level window erases at once what a change of placement uncovered
+// and leaves it in the update region; children there get painted later,
+// frame and background included.
+void Expose(HWND hwnd, const RECT& area) {
   Window* w = Find(hwnd);
   if (!w || Empty(area) || !Visible(w) || (w->style & WS_MINIMIZE)) return;
   Erase(hwnd);
-  if (!(w = Find(hwnd))) return;
-  Invalidate(w, area, false, false);
-  for (HWND child : w->children) {
-    Window* c = Find(child);
-    if (child != mover && c && (c->style & WS_VISIBLE) && Intersect(c->rect, area))
-      Invalidate(c, ClientRect(c), true, true);
-  }
+  if ((w = Find(hwnd))) InvalidateTree(w, area, false, false);
 }
 
 // SetWindowPos's work; `state` (WS_MINIMIZE, WS_MAXIMIZE or 0) replaces the
-// window's own when `changeState` is set.
-void Move(HWND hwnd, RECT to, UINT flags, bool changeState = false, DWORD state = 0) {
+// window's own when `changeState` is set. The painting follows Wine's: a
+// top-level window erases what it uncovered at once, a child leaves its own
+// part to its WM_PAINT, and the parent erases at once what a child uncovered,
+// except after a plain move, whose part it erases when it paints.
+void Move(HWND hwnd, RECT to, UINT flags, HWND insertAfter = nullptr, bool changeState = false, DWORD state = 0) {
   Window* w = Find(hwnd);
-  WINDOWPOS pos = {hwnd, nullptr, (int)to.left, (int)to.top, (int)(to.right - to.left), (int)(to.bottom - to.top),
+  WINDOWPOS pos = {hwnd, insertAfter, (int)to.left, (int)to.top, (int)(to.right - to.left), (int)(to.bottom - to.top),
                    flags};
   Send(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&pos);
   if (!(w = Find(hwnd))) return;
@@ -148,24 +163,32 @@ void Move(HWND hwnd, RECT to, UINT flags, bool changeState = false, DWORD state 
   bool hide = (flags & SWP_HIDEWINDOW) && visible;
   DWORD stateBefore = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
   bool restyled = changeState && state != stateBefore;
+  bool reframed = (flags & SWP_FRAMECHANGED) && !changeState;
   bool moved = after.left != before.left || after.top != before.top;
   bool sized = after.right - after.left != before.right - before.left || after.bottom - after.top != before.bottom - before.top;
-  if (!moved && !sized && !show && !hide && !restyled) return;
+  bool redraw = !(flags & SWP_NOREDRAW);
+  bool child = !TopLevel(w);
+  HWND parent = w->parent;
 
   RECT clientBefore = ClientRect(w);
   POINT originBefore = ClientOrigin(w);
-  if (sized || restyled) {
+  if (sized || restyled || reframed) {
     NCCALCSIZE_PARAMS params = {{after, before, clientBefore}, &pos};
     Send(hwnd, WM_NCCALCSIZE, TRUE, (LPARAM)&params);
     if (!(w = Find(hwnd))) return;
   }
+  bool restacked = child && !(flags & SWP_NOZORDER) && Restack(w, pos.hwndInsertAfter);
+  bool changed = moved || sized || show || hide || restyled || reframed || restacked;
   w->rect = after;
   if (changeState) w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
   if (show) w->style |= WS_VISIBLE;
   if (hide) w->style &= ~WS_VISIBLE;
+  w->frameStyle = w->style;
+  w->frameExStyle = w->exStyle;
   RECT clientAfter = ClientRect(w);
   POINT originAfter = ClientOrigin(w);
 
+  // Activation comes whether or not anything else changed.
   if (!(flags & SWP_NOACTIVATE) && !hide) {
     if (TopLevel(w))
       Activate(hwnd);
@@ -173,20 +196,32 @@ void Move(HWND hwnd, RECT to, UINT flags, bool changeState = false, DWORD state 
       Send(hwnd, WM_CHILDACTIVATE, 0, 0);
     if (!(w = Find(hwnd))) return;
   }
-  if (Visible(w) && !hide) {
-    if (show || restyled || (sized && HasFrame(w->style))) {
-      Send(hwnd, WM_NCPAINT, 1, 0);
+  bool plainMove = moved && !sized && !restacked && !show && !hide;
+  if (redraw && changed) {
+    if (Visible(w) && !hide) {
+      if (!child || show || restyled) {
+        if (show || restyled || reframed || (sized && HasFrame(w))) {
+          Send(hwnd, WM_NCPAINT, 1, 0);
+          if (!(w = Find(hwnd))) return;
+        }
+        // Wine keeps what was drawn: only the newly uncovered part is painted.
+        Expose(hwnd, show ? clientAfter : Subtract(clientAfter, clientBefore));
+      } else {
+        InvalidateTree(w, Subtract(clientAfter, clientBefore), true, true);
+        if ((sized && HasFrame(w)) || reframed) InvalidateFrame(w);
+      }
       if (!(w = Find(hwnd))) return;
     }
-    // Wine keeps what was drawn: only the newly uncovered part is painted.
-    Expose(hwnd, show ? clientAfter : Uncovered(clientBefore, clientAfter));
-    if (!(w = Find(hwnd))) return;
+    // The parent paints what the child no longer covers.
+    Window* p = Find(parent);
+    if (p && !plainMove && (hide || moved || sized)) InvalidateTree(p, hide ? before : Subtract(before, after), true, false, hwnd);
   }
-  // The parent paints what the child no longer covers.
-  if (w->parent && (hide || ((moved || sized) && !Covers(after, before)))) {
-    Expose(w->parent, before, hwnd);
-    if (!(w = Find(hwnd))) return;
+  if (redraw && child) {
+    EraseNow(parent);
+    Window* p = Find(parent);
+    if (p && plainMove && changed && Visible(p)) InvalidateTree(p, Subtract(before, after), true, false, hwnd);
   }
+  if (!changed || !(w = Find(hwnd))) return;
 
   WINDOWPOS done = {hwnd, pos.hwndInsertAfter, (int)after.left, (int)after.top, (int)(after.right - after.left),
                     (int)(after.bottom - after.top), flags};
@@ -225,7 +260,7 @@ void Maximize(HWND hwnd, UINT quiet) {
   if (!state) w->restored = w->rect;
   RECT to = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
              info.ptMaxPosition.y + info.ptMaxSize.y};
-  Move(hwnd, to, kStateFlags | (visible ? 0 : SWP_SHOWWINDOW) | quiet, true, WS_MAXIMIZE);
+  Move(hwnd, to, kStateFlags | (visible ? 0 : SWP_SHOWWINDOW) | quiet, nullptr, true, WS_MAXIMIZE);
 }
 
 }  // namespace
@@ -239,19 +274,33 @@ bool Visible(const Window* w) {
 RECT ClientRect(const Window* w) {
   if (w->style & WS_MINIMIZE) return RECT{0, 0, 0, 0};
   RECT r = w->rect;
-  FrameToClient(w->style, &r);
+  FrameToClient(w->frameStyle, w->frameExStyle, &r);
   return RECT{0, 0, r.right - r.left, r.bottom - r.top};
 }
 
 POINT ClientOrigin(const Window* w) {
   if (w->style & WS_MINIMIZE) return POINT{w->rect.left, w->rect.top};
   RECT r = w->rect;
-  FrameToClient(w->style, &r);
+  FrameToClient(w->frameStyle, w->frameExStyle, &r);
   return POINT{r.left, r.top};
 }
 
-void FrameToClient(DWORD style, RECT* r) {
-  LONG side = Side(style);
+POINT ScreenOrigin(const Window* w) {
+  POINT origin = ClientOrigin(w);
+  for (const Window* p = Find(w->parent); p; p = Find(p->parent)) {
+    POINT o = ClientOrigin(p);
+    origin.x += o.x;
+    origin.y += o.y;
+  }
+  return origin;
+}
+
+DWORD EdgeFor(DWORD style, DWORD exStyle) {
+  return (style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME) ? WS_EX_WINDOWEDGE : 0;
+}
+
+void FrameToClient(DWORD style, DWORD exStyle, RECT* r) {
+  LONG side = Side(style, exStyle);
   r->left += side;
   r->top += side + CaptionOf(style);
   r->right = std::max(r->left, r->right - side);
@@ -259,7 +308,7 @@ void FrameToClient(DWORD style, RECT* r) {
 }
 
 void FillMinMaxInfo(const Window* w, MINMAXINFO* info) {
-  LONG side = Side(w->style);
+  LONG side = Side(w->style, w->exStyle);
   RECT area = {0, 0, kScreenWidth, kScreenHeight};
   if (const Window* parent = Find(w->parent)) area = ClientRect(parent);
   info->ptMaxSize = POINT{area.right + 2 * side, area.bottom + 2 * side};
@@ -300,6 +349,10 @@ void SendSizeMove(HWND hwnd) {
   Send(hwnd, WM_SIZE, SizeType(w->style), MAKELPARAM(client.right, client.bottom));
   if (Find(hwnd)) Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
+
+HWND Focus() { return focus; }
+
+HWND Active() { return active; }
 
 void SetFocusTo(HWND hwnd) {
   HWND old = focus;
@@ -354,7 +407,7 @@ BOOL Show(HWND hwnd, int command) {
       w->restoreMaximized = state == WS_MAXIMIZE;
       UINT flags = kStateFlags | SWP_SHOWWINDOW | quiet;
       if (command != SW_SHOWMINIMIZED) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-      Move(hwnd, w->parent ? RECT{0, 0, 0, 0} : kIconic, flags, true, WS_MINIMIZE);
+      Move(hwnd, w->parent ? RECT{0, 0, 0, 0} : kIconic, flags, nullptr, true, WS_MINIMIZE);
       break;
     }
     case SW_SHOWMAXIMIZED:
@@ -372,7 +425,7 @@ BOOL Show(HWND hwnd, int command) {
         if (wasIconic && !Send(hwnd, WM_QUERYOPEN, 0, 0)) return wasVisible;
         if (!(w = Find(hwnd))) return wasVisible;
         UINT noActivate = command == SW_SHOWNOACTIVATE ? SWP_NOACTIVATE : 0;
-        Move(hwnd, w->restored, kStateFlags | (wasVisible ? 0 : SWP_SHOWWINDOW) | noActivate | quiet, true, 0);
+        Move(hwnd, w->restored, kStateFlags | (wasVisible ? 0 : SWP_SHOWWINDOW) | noActivate | quiet, nullptr, true, 0);
         // A window restored from an icon while active gets its focus back and
         // hears of its activation again.
         if (wasIconic && active == hwnd) {
@@ -409,7 +462,6 @@ BOOL WINAPI ShowWindow(HWND hwnd, int showCommand) {
 }
 
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  (void)insertAfter;  // one window on top of another looks the same here
   if (host::Fails("SetWindowPos")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -420,7 +472,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     if (!(flags & SWP_NOSIZE)) r = RECT{r.left, r.top, r.left + std::max(cx, 0), r.top + std::max(cy, 0)};
     return TRUE;
   }
-  host::Move(hwnd, RECT{x, y, x + cx, y + cy}, flags & ~(host::kNoClientSize | host::kNoClientMove | host::kStateChanged));
+  host::Move(hwnd, RECT{x, y, x + cx, y + cy}, flags & ~(host::kNoClientSize | host::kNoClientMove | host::kStateChanged),
+             insertAfter);
   return TRUE;
 }
 
@@ -446,4 +499,76 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
     rect->bottom += origin.y;
   }
   return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  if (host::Fails("MoveWindow") || !host::Lookup(hwnd)) return FALSE;
+  host::SkipNextCheck();
+  return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
+  if (host::Fails("ClientToScreen")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w || !host::Given(point)) return FALSE;
+  POINT origin = host::ScreenOrigin(w);
+  point->x += origin.x;
+  point->y += origin.y;
+  return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
+  if (host::Fails("ScreenToClient")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w || !host::Given(point)) return FALSE;
+  POINT origin = host::ScreenOrigin(w);
+  point->x -= origin.x;
+  point->y -= origin.y;
+  return TRUE;
+}
+
+HWND WINAPI SetFocus(HWND hwnd) {
+  if (host::Fails("SetFocus")) return nullptr;
+  HWND old = host::focus;
+  if (!hwnd) {
+    host::SetFocusTo(nullptr);
+    return old;
+  }
+  Window* w = host::Lookup(hwnd);
+  if (!w) return nullptr;
+  if (hwnd == old) return old;
+  // Focusing a window activates its top-level window first, shown or not.
+  Window* top = w;
+  while (top->parent) top = host::Find(top->parent);
+  if (host::active != top->hwnd) {
+    host::Activate(top->hwnd);
+    if (!host::Find(hwnd)) return nullptr;
+  }
+  host::SetFocusTo(hwnd);
+  return old;
+}
+
+HWND WINAPI GetFocus(void) {
+  if (host::Fails("GetFocus")) return nullptr;
+  return host::focus;
+}
+
+HWND WINAPI GetActiveWindow(void) {
+  if (host::Fails("GetActiveWindow")) return nullptr;
+  return host::active;
+}
+
+// Wine's answers in the test rig (1024 x 768, no window manager), index by
+// index; 0 for any other index, the last error untouched.
+int WINAPI GetSystemMetrics(int index) {
+  static const int kMetrics[] = {
+      1024, 768, 17,  17,  19,   1,   1,    3,    3,    17, 17, 32, 32, 32, 32, 19, 1024, 779, 0,  1,
+      17,   17,  0,   0,   0,    0,   0,    0,    116,  27, 18, 18, 4,  4,  116, 27, 4,    4,   75, 75,
+      0,    0,   0,   3,   0,    2,   2,    160,  24,   16, 16, 16, 15, 15, 18,  18, 8,    160, 24, 1036,
+      780,  1032, 806, 3,  0,    0,   0,    0,    4,    4,  0,  13, 13, 0,  0,   1,  0,    0,   1024, 768,
+      1,    1,   0,   1,   1,    0,   0,    0,    0,    0,  90, 0,  0,  0,  0,   0,  0,    0,   0,  0,
+      0};
+  if (host::Fails("GetSystemMetrics")) return 0;
+  if (index < 0 || index >= (int)(sizeof kMetrics / sizeof kMetrics[0])) return 0;
+  return kMetrics[index];
 }

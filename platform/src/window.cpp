@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -94,7 +95,7 @@ void MarkDestroying(Window* w) {
 void SendDestroy(HWND hwnd) {
   Send(hwnd, WM_DESTROY, 0, 0);
   if (Window* w = Find(hwnd)) {
-    std::vector<HWND> children = w->children;
+    std::vector<HWND> children = w->zorder;
     for (HWND child : children) SendDestroy(child);
   }
 }
@@ -102,17 +103,17 @@ void SendDestroy(HWND hwnd) {
 void Release(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return;
-  while (!w->children.empty()) {
-    Release(w->children.back());
+  // Children in z-order, as under Wine.
+  while (!w->zorder.empty()) {
+    Release(w->zorder.front());
     w = Find(hwnd);
   }
   Send(hwnd, WM_NCDESTROY, 0, 0);
   if (!(w = Find(hwnd))) return;
   Unlink(hwnd);
   if (Window* parent = Find(w->parent)) {
-    auto& siblings = parent->children;
-    for (size_t i = 0; i < siblings.size(); ++i)
-      if (siblings[i] == hwnd) siblings.erase(siblings.begin() + i);
+    for (std::vector<HWND>* siblings : {&parent->children, &parent->zorder})
+      siblings->erase(std::remove(siblings->begin(), siblings->end(), hwnd), siblings->end());
   }
   ForgetWindow(hwnd);
   Windows().erase((uintptr_t)hwnd);
@@ -176,13 +177,18 @@ Window* Lookup(HWND hwnd) {
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Lookup(hwnd);
   if (!w) return 0;
-  WNDPROC proc = w->cls->desc.lpfnWndProc ? w->cls->desc.lpfnWndProc : DefProc;
-  return proc(hwnd, msg, wParam, lParam);
+  return (w->proc ? w->proc : DefProc)(hwnd, msg, wParam, lParam);
 }
 
 void Destroy(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w || w->destroying) return;
+  // A child tells its parent first, and a visible one hears it is hidden.
+  if (w->parent && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
+    Send(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, (WORD)w->id), (LPARAM)hwnd);
+  if (!(w = Find(hwnd)) || w->destroying) return;
+  if (w->parent && (w->style & WS_VISIBLE)) Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+  if (!(w = Find(hwnd)) || w->destroying) return;
   // Hidden first, which hands activation on, then told of its end.
   Hide(hwnd);
   if (!(w = Find(hwnd)) || w->destroying) return;
@@ -231,6 +237,20 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
   return host::AddClass(*wndClass, atom)->atom;
 }
 
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass) {
+  if (host::Fails("RegisterClassExA")) return 0;
+  if (!wndClass || wndClass->cbSize != sizeof *wndClass) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // The small icon is all the Ex form adds, and nothing is drawn here.
+  WNDCLASSA plain = {wndClass->style,      wndClass->lpfnWndProc, wndClass->cbClsExtra,    wndClass->cbWndExtra,
+                     wndClass->hInstance,  wndClass->hIcon,       wndClass->hCursor,       wndClass->hbrBackground,
+                     wndClass->lpszMenuName, wndClass->lpszClassName};
+  host::SkipNextCheck();
+  return RegisterClassA(&plain);
+}
+
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
@@ -251,20 +271,32 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   w->hwnd = hwnd;
   w->cls = cls;
   w->parent = parent;
+  w->proc = cls->desc.lpfnWndProc;
+  w->owner = nullptr;
   w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
+  w->instance = instance;
+  w->userData = 0;
+  w->extra.assign(cls->desc.cbWndExtra > 0 ? (size_t)cls->desc.cbWndExtra : 0, 0);
   w->rect = w->restored = host::InitialRect(style, x, y, width, height);
   bool overlapped = !(style & (WS_CHILD | WS_POPUP));
-  // An overlapped window always has a caption.
-  w->style = (style | (overlapped ? WS_CAPTION : 0)) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  // An overlapped window always has a caption; top-level windows clip their
+  // siblings, as under Wine.
+  w->style = (style | (overlapped ? WS_CAPTION : 0) | ((style & WS_CHILD) ? 0 : WS_CLIPSIBLINGS)) &
+             ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  w->exStyle = exStyle | host::EdgeFor(w->style, exStyle);
+  w->frameStyle = w->style;
+  w->frameExStyle = w->exStyle;
   w->needSize = overlapped;
   w->destroying = false;
   w->hasUpdate = w->erasePending = w->framePending = false;
   w->update = RECT{0, 0, 0, 0};
   host::Windows()[host::lastHandle] = std::move(w);
-  if (Window* p = host::Find(parent))
+  if (Window* p = host::Find(parent)) {
     p->children.push_back(hwnd);
-  else
+    p->zorder.push_back(hwnd);
+  } else {
     host::Link(hwnd);
+  }
 
   RECT r = host::Find(hwnd)->rect;
   CREATESTRUCTA cs = {param,   instance, menu,       parent,    (int)(r.bottom - r.top),
@@ -283,7 +315,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   if (host::Send(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) return host::Refuse(hwnd);
   Window* made = host::Find(hwnd);
   if (made && !made->needSize) host::SendSizeMove(hwnd);
-  if (parent && host::Find(hwnd) && host::Find(parent))
+  if (parent && host::Find(hwnd) && host::Find(parent) && !(exStyle & WS_EX_NOPARENTNOTIFY))
     host::Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(uintptr_t)menu), (LPARAM)hwnd);
   if ((style & WS_VISIBLE) && host::Find(hwnd)) host::Show(hwnd, SW_SHOW);
   if (!host::Find(hwnd)) return host::Refuse(hwnd);
@@ -344,6 +376,11 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
   return (int)host::Send(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)text);
 }
 
+int WINAPI GetWindowTextLengthA(HWND hwnd) {
+  if (host::Fails("GetWindowTextLengthA") || !host::Lookup(hwnd)) return 0;
+  return (int)host::Send(hwnd, WM_GETTEXTLENGTH, 0, 0);
+}
+
 BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
   if (host::Fails("SetPropA")) return FALSE;
   Window* w = host::Lookup(hwnd);
@@ -381,7 +418,7 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   if (!w) return 0;
   switch (msg) {
     case WM_NCCALCSIZE:
-      if (lParam) host::FrameToClient(w->style, wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam);
+      if (lParam) host::FrameToClient(w->style, w->exStyle, wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam);
       return 0;
     case WM_WINDOWPOSCHANGING:
       if (lParam) host::ClampTracking(hwnd, (WINDOWPOS*)lParam);
