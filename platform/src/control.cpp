@@ -51,6 +51,7 @@ bool Fails(const char* function) {
 void HostCtl_Reset() {
   host::ResetWindows();
   host::ResetQueue();
+  host::ResetInput();
   host::ResetMessageBoxes();
   host::ClearCalendar();
   host::ReleaseSignals();

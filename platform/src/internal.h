@@ -94,6 +94,7 @@ void SendSizeMove(HWND hwnd);
 RECT ClientRect(const Window* w);
 POINT ClientOrigin(const Window* w);  // in the parent's client coordinates (screen for top-level)
 POINT ScreenOrigin(const Window* w);  // the client area's origin on the screen
+RECT ScreenRect(const Window* w);     // GetWindowRect
 void FrameToClient(DWORD style, DWORD exStyle, RECT* rect);
 DWORD EdgeFor(DWORD style, DWORD exStyle);  // WS_EX_WINDOWEDGE where Windows adds it
 void FillMinMaxInfo(const Window* w, MINMAXINFO* info);
@@ -123,6 +124,13 @@ HWND NextToPaint(HWND filter);    // null when no window needs WM_PAINT; parents
 LRESULT Erase(HWND hwnd);       // WM_ERASEBKGND with a device context of the window
 LRESULT DefaultPaint(HWND hwnd);
 void ResetPaint();
+
+// The keyboard and the mouse (input.cpp).
+bool TakeInput(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);  // the next input message, delivered
+BOOL Translate(const MSG* msg);                                        // TranslateMessage
+LRESULT DefMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);   // DefWindowProcA's mouse messages
+LRESULT HitTest(const Window* w, POINT screen);                        // WM_NCHITTEST (placement.cpp)
+void ResetInput();
 
 // The built-in "STATIC" class (static.cpp).
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

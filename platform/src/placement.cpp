@@ -295,6 +295,53 @@ POINT ScreenOrigin(const Window* w) {
   return origin;
 }
 
+RECT ScreenRect(const Window* w) {
+  RECT r = w->rect;
+  if (const Window* parent = Find(w->parent)) {
+    POINT origin = ScreenOrigin(parent);
+    r = RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+  }
+  return r;
+}
+
+// Wine's codes: a sizing frame is sides and corners 22 pixels long, any
+// other frame is border; the caption's last line belongs to no part; with a
+// system menu the caption has its icon at the left and its buttons at the
+// right (close, and maximize and minimize when either box is asked for),
+// each a caption high less one.
+LRESULT HitTest(const Window* w, POINT p) {
+  RECT r = ScreenRect(w);
+  auto inside = [&p](const RECT& a) { return p.x >= a.left && p.x < a.right && p.y >= a.top && p.y < a.bottom; };
+  if (!inside(r)) return HTNOWHERE;
+  if (w->style & WS_MINIMIZE) return HTSYSMENU;
+  DWORD style = w->frameStyle;
+  LONG side = Side(style, w->frameExStyle);
+  RECT inner = {r.left + side, r.top + side, r.right - side, r.bottom - side};
+  if (!inside(inner)) {
+    if (!(style & WS_THICKFRAME)) return HTBORDER;
+    const LONG kCorner = 22;
+    bool left = p.x < r.left + kCorner, right = p.x >= r.right - kCorner;
+    bool top = p.y < r.top + kCorner, bottom = p.y >= r.bottom - kCorner;
+    if (p.y < inner.top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    if (p.y >= inner.bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    if (p.x < inner.left) return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
+    return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
+  }
+  LONG caption = CaptionOf(style);
+  if (p.y >= inner.top + caption) return HTCLIENT;
+  if (p.y == inner.top + caption - 1) return HTNOWHERE;
+  if (style & WS_SYSMENU) {
+    LONG button = caption - 1;
+    if (p.x < inner.left + button) return HTSYSMENU;
+    if (p.x >= inner.right - button) return HTCLOSE;
+    if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+      if (p.x >= inner.right - 2 * button) return HTMAXBUTTON;
+      if (p.x >= inner.right - 3 * button) return HTMINBUTTON;
+    }
+  }
+  return HTCAPTION;
+}
+
 DWORD EdgeFor(DWORD style, DWORD exStyle) {
   return (style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME) ? WS_EX_WINDOWEDGE : 0;
 }
@@ -489,15 +536,7 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
   if (host::Fails("GetWindowRect")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(rect)) return FALSE;
-  // Screen coordinates: the client origins of the ancestors add up.
-  *rect = w->rect;
-  for (Window* p = host::Find(w->parent); p; p = host::Find(p->parent)) {
-    POINT origin = host::ClientOrigin(p);
-    rect->left += origin.x;
-    rect->right += origin.x;
-    rect->top += origin.y;
-    rect->bottom += origin.y;
-  }
+  *rect = host::ScreenRect(w);
   return TRUE;
 }
 

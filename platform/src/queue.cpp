@@ -1,6 +1,6 @@
 // The thread's message queue, its timers and the clock they run on, and the
 // wait inside GetMessageA. GetMessageA takes posted messages first, then the
-// quit message, then paint requests, then timers.
+// quit message, then input, then paint requests, then timers.
 #include "internal.h"
 
 #include <stdio.h>
@@ -193,6 +193,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
       *msg = MSG{nullptr, WM_QUIT, (WPARAM)host::quitCode, 0, (DWORD)host::Now(), {0, 0}};
       return FALSE;
     }
+    if (host::TakeInput(msg, hwnd, filterMin, filterMax)) return TRUE;
     // Paint requests come after posted messages and before timers.
     HWND dirty = host::InRange(WM_PAINT, filterMin, filterMax) && hwnd != (HWND)-1 ? host::NextToPaint(hwnd) : nullptr;
     if (dirty) {
@@ -205,9 +206,8 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
-  (void)msg;  // no keyboard, so nothing to translate
-  host::Fails("TranslateMessage");
-  return FALSE;
+  if (host::Fails("TranslateMessage") || !msg) return FALSE;
+  return host::Translate(msg);
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {

@@ -468,6 +468,12 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
     case WM_GETTEXTLENGTH:
       return (LRESULT)w->text.size();
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEACTIVATE:
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU:
+      return host::DefMouse(hwnd, msg, wParam, lParam);
     default:
       return 0;
   }

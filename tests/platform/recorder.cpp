@@ -163,6 +163,7 @@ void RecorderTest::Drain() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == done) break;
+    TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   KillTimer(nullptr, done);

@@ -54,8 +54,9 @@ class RecorderTest : public ::testing::Test {
   // procedure is replaced by one that records and calls the old one through
   // CallWindowProcA.
   void Subclass(HWND hwnd, const char* label);
-  // Runs the thread's queue until everything in it (paint requests included)
-  // has been handled: until a short thread timer, which comes last, expires.
+  // Runs the thread's queue as a program's loop does (TranslateMessage, then
+  // DispatchMessageA) until everything in it (paint requests included) has
+  // been handled: until a short thread timer, which comes last, expires.
   void Drain();
   std::vector<Message> Recorded(UINT msg) const;
   void Forget() { messages_.clear(); }
