@@ -41,7 +41,6 @@ const DWORD kAnswerAtOnce = 0;
 DWORD answerAfter = kAnswerAtOnce;
 const UINT_PTR kAnswerTimer = 0xB0C5;
 const int kTextId = 0xFFFF;  // Windows' identifier of a box's text
-const int kLastAnswer = 11;  // IDCONTINUE
 // What the box's windows and loop need; with less the box is answered at once.
 const size_t kRoom = 64 * 1024;
 
@@ -134,11 +133,14 @@ int RunBox(HWND box) {
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_COMMAND:
-      // Under Wine any of the answers a box can give (IDOK to IDCONTINUE)
-      // answers it, whatever buttons it shows; other commands do nothing.
-      if (LOWORD(wParam) >= IDOK && LOWORD(wParam) <= kLastAnswer) Answer(hwnd, LOWORD(wParam));
+    case WM_COMMAND: {
+      // Under Wine the answers of a box's buttons end it, whatever buttons it
+      // shows, and it returns the whole wParam; IDCLOSE, IDHELP and other
+      // commands do nothing.
+      WORD id = LOWORD(wParam);
+      if ((id >= IDOK && id <= IDNO) || id == IDTRYAGAIN || id == IDCONTINUE) Answer(hwnd, (int)wParam);
       return 0;
+    }
     case WM_CLOSE:
       Answer(hwnd, IDCANCEL);  // as under Wine, also for a box with OK alone
       return 0;
