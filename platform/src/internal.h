@@ -114,10 +114,14 @@ bool Visible(const Window* w);  // it and every ancestor
 bool Empty(const RECT& r);
 RECT Union(const RECT& a, const RECT& b);  // the bounding rectangle; empty ones count for nothing
 RECT Intersection(const RECT& a, const RECT& b);
+// An area as rectangles that do not overlap; an update region keeps only
+// its bounds, but what a child is told of is the area itself.
+using Region = std::vector<RECT>;
+Region Difference(const RECT& a, const RECT& b);  // what of `a` lies outside `b`
 void Invalidate(Window* w, const RECT& rect, bool erase, bool frame);  // client coordinates
 // The window's part and, frame and background included, its visible
-// children's parts of `rect` (client coordinates of `w`), but not `skip`'s.
-void InvalidateTree(Window* w, const RECT& rect, bool erase, bool frame, HWND skip = nullptr);
+// children's parts of `area` (client coordinates of `w`), but not `skip`'s.
+void InvalidateTree(Window* w, const Region& area, bool erase, bool frame, HWND skip = nullptr);
 void InvalidateFrame(Window* w);  // WM_PAINT comes for the frame alone
 void EraseNow(HWND hwnd);         // WM_ERASEBKGND now, if an erase is pending
 HWND NextToPaint(HWND filter);    // null when no window needs WM_PAINT; parents first, then z-order

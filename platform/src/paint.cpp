@@ -68,15 +68,19 @@ namespace {
 // Without WS_CLIPCHILDREN (which the host does not honour) a window's
 // invalid area takes in the children over it, frame and background, as
 // under Wine.
-void InvalidateChildren(Window* w, const RECT& rect, HWND skip) {
+void InvalidateChildren(Window* w, const Region& area, HWND skip) {
   for (HWND child : w->zorder) {
     Window* c = Find(child);
     if (child == skip || !c || !(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE)) continue;
-    RECT part = Intersection(rect, c->rect);
-    if (Empty(part)) continue;
     POINT origin = ClientOrigin(c);
-    RECT inside = {part.left - origin.x, part.top - origin.y, part.right - origin.x, part.bottom - origin.y};
-    Invalidate(c, inside, true, true);
+    Region inside;
+    for (const RECT& piece : area) {
+      RECT part = Intersection(piece, c->rect);
+      if (!Empty(part))
+        inside.push_back(RECT{part.left - origin.x, part.top - origin.y, part.right - origin.x, part.bottom - origin.y});
+    }
+    if (inside.empty()) continue;
+    for (const RECT& part : inside) Invalidate(c, part, true, true);
     if (!c->hasUpdate) InvalidateFrame(c);
     InvalidateChildren(c, inside, nullptr);
   }
@@ -84,9 +88,20 @@ void InvalidateChildren(Window* w, const RECT& rect, HWND skip) {
 
 }  // namespace
 
-void InvalidateTree(Window* w, const RECT& rect, bool erase, bool frame, HWND skip) {
-  Invalidate(w, rect, erase, frame);
-  InvalidateChildren(w, rect, skip);
+Region Difference(const RECT& a, const RECT& b) {
+  if (Empty(Intersection(a, b))) return Region{a};
+  LONG top = std::max(a.top, b.top), bottom = std::min(a.bottom, b.bottom);
+  Region pieces = {RECT{a.left, a.top, a.right, top}, RECT{a.left, bottom, a.right, a.bottom},
+                   RECT{a.left, top, std::min(a.right, b.left), bottom}, RECT{std::max(a.left, b.right), top, a.right, bottom}};
+  Region left;
+  for (const RECT& piece : pieces)
+    if (!Empty(piece)) left.push_back(piece);
+  return left;
+}
+
+void InvalidateTree(Window* w, const Region& area, bool erase, bool frame, HWND skip) {
+  for (const RECT& piece : area) Invalidate(w, piece, erase, frame);
+  InvalidateChildren(w, area, skip);
 }
 
 void InvalidateFrame(Window* w) {
@@ -157,7 +172,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
   // A hidden window keeps no update region: showing it paints it all anyway.
-  if (host::Visible(w)) host::InvalidateTree(w, rect ? *rect : host::ClientRect(w), erase != FALSE, false);
+  if (host::Visible(w)) host::InvalidateTree(w, {rect ? *rect : host::ClientRect(w)}, erase != FALSE, false);
   return TRUE;
 }
 

@@ -44,20 +44,6 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool Intersect(const RECT& a, const RECT& b) {
-  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
-// The bounding rectangle of what of `a` lies outside `b`.
-RECT Subtract(const RECT& a, const RECT& b) {
-  if (!Intersect(a, b)) return a;
-  RECT left = {a.left, a.top, b.left, a.bottom};
-  RECT right = {b.right, a.top, a.right, a.bottom};
-  RECT top = {a.left, a.top, a.right, b.top};
-  RECT bottom = {a.left, b.bottom, a.right, a.bottom};
-  return Union(Union(left, right), Union(top, bottom));
-}
-
 bool TopLevel(const Window* w) { return !w->parent; }
 
 // Moves a child in its parent's z-order; false when it stays where it was.
@@ -132,9 +118,9 @@ void ActivateNext(HWND leaving) {
 // A top-level window erases at once what a change of placement uncovered
 // and leaves it in the update region; children there get painted later,
 // frame and background included.
-void Expose(HWND hwnd, const RECT& area) {
+void Expose(HWND hwnd, const Region& area) {
   Window* w = Find(hwnd);
-  if (!w || Empty(area) || !Visible(w) || (w->style & WS_MINIMIZE)) return;
+  if (!w || area.empty() || !Visible(w) || (w->style & WS_MINIMIZE)) return;
   Erase(hwnd);
   if ((w = Find(hwnd))) InvalidateTree(w, area, false, false);
 }
@@ -205,21 +191,21 @@ void Move(HWND hwnd, RECT to, UINT flags, HWND insertAfter = nullptr, bool chang
           if (!(w = Find(hwnd))) return;
         }
         // Wine keeps what was drawn: only the newly uncovered part is painted.
-        Expose(hwnd, show ? clientAfter : Subtract(clientAfter, clientBefore));
+        Expose(hwnd, show ? Region{clientAfter} : Difference(clientAfter, clientBefore));
       } else {
-        InvalidateTree(w, Subtract(clientAfter, clientBefore), true, true);
+        InvalidateTree(w, Difference(clientAfter, clientBefore), true, true);
         if ((sized && HasFrame(w)) || reframed) InvalidateFrame(w);
       }
       if (!(w = Find(hwnd))) return;
     }
     // The parent paints what the child no longer covers.
     Window* p = Find(parent);
-    if (p && !plainMove && (hide || moved || sized)) InvalidateTree(p, hide ? before : Subtract(before, after), true, false, hwnd);
+    if (p && !plainMove && (hide || moved || sized)) InvalidateTree(p, hide ? Region{before} : Difference(before, after), true, false, hwnd);
   }
   if (redraw && child) {
     EraseNow(parent);
     Window* p = Find(parent);
-    if (p && plainMove && changed && Visible(p)) InvalidateTree(p, Subtract(before, after), true, false, hwnd);
+    if (p && plainMove && changed && Visible(p)) InvalidateTree(p, Difference(before, after), true, false, hwnd);
   }
   if (!changed || !(w = Find(hwnd))) return;
 
