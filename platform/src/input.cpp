@@ -161,6 +161,22 @@ HWND WindowAt(POINT screen) {
   return nullptr;
 }
 
+// A window that answers HTTRANSPARENT lets the point through: to the
+// sibling below it there, or to its parent.
+HWND Beneath(HWND hwnd, POINT screen) {
+  const Window* w = Find(hwnd);
+  const Window* parent = w ? Find(w->parent) : nullptr;
+  if (!parent) return nullptr;
+  bool below = false;
+  for (HWND sibling : parent->zorder) {
+    const Window* s = Find(sibling);
+    if (below && s && (s->style & WS_VISIBLE) && !(s->style & WS_DISABLED) && Inside(ScreenRect(s), screen))
+      return ChildAt(s, screen);
+    below = below || sibling == hwnd;
+  }
+  return parent->hwnd;
+}
+
 HWND TopOf(HWND hwnd) {
   const Window* w = Find(hwnd);
   while (w && w->parent) w = Find(w->parent);
@@ -176,11 +192,14 @@ bool ButtonDown(UINT message) {
 // set the cursor. False when the message goes nowhere or is eaten.
 bool Deliver(MSG* msg) {
   POINT screen = msg->pt;
-  HWND hwnd = WindowAt(screen);
-  if (!hwnd) return false;
   LPARAM at = MAKELPARAM(screen.x, screen.y);
-  LRESULT hit = Send(hwnd, WM_NCHITTEST, 0, at);
-  if (!Find(hwnd)) return false;
+  HWND hwnd = WindowAt(screen);
+  LRESULT hit = HTTRANSPARENT;
+  for (; hwnd; hwnd = Beneath(hwnd, screen)) {
+    hit = Send(hwnd, WM_NCHITTEST, 0, at);
+    if (hit != HTTRANSPARENT || !Find(hwnd)) break;
+  }
+  if (!hwnd || !Find(hwnd)) return false;
   UINT message = msg->message;
   bool eaten = false;
   if (ButtonDown(message)) {

@@ -1,6 +1,7 @@
 // The built-in "STATIC" class: a label whose text is the window text. It
 // paints itself by asking its parent for colours (WM_CTLCOLORSTATIC), when
-// its update region comes due and at once when its text changes.
+// its update region comes due and at once when its text changes. The mouse
+// passes through it unless it has SS_NOTIFY; then a click is a command.
 #include "internal.h"
 
 namespace host {
@@ -30,6 +31,16 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ReleaseDC(hwnd, hdc);
       }
       return result;
+    }
+    case WM_NCHITTEST: {
+      // A label lets the mouse through to what is beneath it, unless it notifies.
+      Window* w = Find(hwnd);
+      return w && (w->style & SS_NOTIFY) ? DefProc(hwnd, msg, wParam, lParam) : HTTRANSPARENT;
+    }
+    case WM_LBUTTONDOWN: {
+      Window* w = Find(hwnd);
+      if (w && w->parent) Send(w->parent, WM_COMMAND, MAKEWPARAM((WORD)w->id, STN_CLICKED), (LPARAM)hwnd);
+      return 0;
     }
     default:
       return DefProc(hwnd, msg, wParam, lParam);

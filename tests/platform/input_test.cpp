@@ -45,9 +45,11 @@ class Input : public RecorderTest {
                    m.msg == WM_PARENTNOTIFY || m.msg == WM_NCMOUSEMOVE || m.msg == WM_CONTEXTMENU;
       if (!input) continue;
       char values[40];
-      // Window handles differ from run to run: the top window is "top", the child "c".
+      // Window handles differ from run to run: the top window is "top", the others go by their labels.
       bool handle = m.msg == WM_SETCURSOR || m.msg == WM_MOUSEACTIVATE || m.msg == WM_CONTEXTMENU;
-      std::string w = handle ? (m.wParam == (WPARAM)top ? "top" : m.wParam == (WPARAM)child ? "c" : "?") : "";
+      std::string w = m.wParam == (WPARAM)top ? "top" : "?";
+      for (const auto& label : labels_)
+        if (m.wParam == (WPARAM)label.first) w = label.second;
       if (!handle) snprintf(values, sizeof values, "%lx", (unsigned long)m.wParam);
       lines[i] += " " + (handle ? w : std::string(values));
       snprintf(values, sizeof values, " %08lx", (unsigned long)(DWORD)m.lParam);
@@ -202,6 +204,60 @@ TEST_F(Input, TheMouseGoesToTheWindowUnderThePointer) {
       {"over the caption: the non-client form", [] { MoveMouse(150, 110); },
        {"WM_NCHITTEST 0 006e0096", "WM_SETCURSOR top 02000002", "WM_NCMOUSEMOVE 2 006e0096"}},
       {"away from every window", [] { MoveMouse(600, 600); }, {}},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    Drain();
+    EXPECT_EQ(c.traffic, Step()) << c.what;
+  }
+}
+
+// A STATIC answers HTTRANSPARENT: the mouse goes on to the window beneath,
+// the sibling below or the parent. With SS_NOTIFY it takes the mouse and
+// tells its parent of a click.
+TEST_F(Input, ALabelLetsTheMouseThroughUnlessItNotifies) {
+  auto label = [&](const char* name, DWORD style, int y) {
+    HWND hwnd = CreateWindowExA(0, "STATIC", name, WS_CHILD | WS_VISIBLE | style, 10, y, 200, 40, top, nullptr,
+                                nullptr, nullptr);
+    Subclass(hwnd, name);
+    return hwnd;
+  };
+  label("s", 0, 60);
+  label("n", SS_NOTIFY, 110);
+  SetWindowPos(label("o", 0, 0), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Drain();
+  Forget();
+  using platformtest::Button;
+  using platformtest::MoveMouse;
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    Table traffic;
+  };
+  const Case cases[] = {
+      {"over a label: its parent", [] { MoveMouse(130, 190); },
+       {"s:WM_NCHITTEST 0 00be0082", "WM_NCHITTEST 0 00be0082", "WM_SETCURSOR top 02000001",
+        "WM_MOUSEMOVE 0 0043001a"}},
+      {"a click on it: the parent's", [] {
+         Button(VK_LBUTTON, true);
+         Button(VK_LBUTTON, false);
+       },
+       {"s:WM_NCHITTEST 0 00be0082", "WM_NCHITTEST 0 00be0082", "WM_SETCURSOR top 02010001",
+        "WM_LBUTTONDOWN 1 0043001a", "s:WM_NCHITTEST 0 00be0082", "WM_NCHITTEST 0 00be0082",
+        "WM_SETCURSOR top 02020001", "WM_LBUTTONUP 0 0043001a"}},
+      {"a click on one that notifies", [] {
+         MoveMouse(130, 240);
+         Button(VK_LBUTTON, true);
+         Button(VK_LBUTTON, false);
+       },
+       {"n:WM_NCHITTEST 0 00f00082", "n:WM_SETCURSOR n 02000001", ".WM_SETCURSOR n 02000001",
+        "n:WM_MOUSEMOVE 0 00070010", "n:WM_NCHITTEST 0 00f00082", "WM_PARENTNOTIFY 201 0075001a",
+        "n:WM_MOUSEACTIVATE top 02010001", ".WM_MOUSEACTIVATE top 02010001", "n:WM_SETCURSOR n 02010001",
+        ".WM_SETCURSOR n 02010001", "n:WM_LBUTTONDOWN 1 00070010", ".WM_COMMAND", "n:WM_NCHITTEST 0 00f00082",
+        "n:WM_SETCURSOR n 02020001", ".WM_SETCURSOR n 02020001", "n:WM_LBUTTONUP 0 00070010"}},
+      {"over a label above the child: the child below it", [] { MoveMouse(130, 140); },
+       {"o:WM_NCHITTEST 0 008c0082", "c:WM_NCHITTEST 0 008c0082", "c:WM_SETCURSOR c 02000001",
+        ".WM_SETCURSOR c 02000001", "c:WM_MOUSEMOVE 0 00070010"}},
   };
   for (const Case& c : cases) {
     c.act();
