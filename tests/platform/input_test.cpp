@@ -58,6 +58,19 @@ class Input : public RecorderTest {
     Forget();
     return lines;
   }
+  // Each case's traffic once the queue has run after it.
+  struct Acting {
+    const char* what;
+    std::function<void()> act;
+    Table traffic;
+  };
+  void Expect(const std::vector<Acting>& cases) {
+    for (const Acting& c : cases) {
+      c.act();
+      Drain();
+      EXPECT_EQ(c.traffic, Step()) << c.what;
+    }
+  }
   HWND top = nullptr, child = nullptr;
 };
 
@@ -65,12 +78,7 @@ TEST_F(Input, KeysGoToTheFocusWithTheirScanCodesAndBecomeCharacters) {
   using platformtest::KeyDown;
   using platformtest::KeyUp;
   using platformtest::Type;
-  struct Case {
-    const char* what;
-    std::function<void()> press;
-    Table traffic;
-  };
-  const Case cases[] = {
+  Expect({
       {"a letter", [] { Type('A'); },
        {"WM_KEYDOWN 41 001e0001", "WM_CHAR 61 001e0001", "WM_KEYUP 41 c01e0001"}},
       {"with Shift", [] { KeyDown(VK_SHIFT); Type('1'); KeyUp(VK_SHIFT); },
@@ -86,12 +94,7 @@ TEST_F(Input, KeysGoToTheFocusWithTheirScanCodesAndBecomeCharacters) {
       {"held: the repeat has the previous state", [] { KeyDown('A'); KeyDown('A'); KeyUp('A'); },
        {"WM_KEYDOWN 41 001e0001", "WM_CHAR 61 001e0001", "WM_KEYDOWN 41 401e0001", "WM_CHAR 61 401e0001",
         "WM_KEYUP 41 c01e0001"}},
-  };
-  for (const Case& c : cases) {
-    c.press();
-    Drain();
-    EXPECT_EQ(c.traffic, Step()) << c.what;
-  }
+  });
   SetFocus(child);
   Forget();
   Type('B');
@@ -165,12 +168,7 @@ TEST_F(Input, KeyStateIsAsOfTheMessage) {
 TEST_F(Input, TheMouseGoesToTheWindowUnderThePointer) {
   using platformtest::Button;
   using platformtest::MoveMouse;
-  struct Case {
-    const char* what;
-    std::function<void()> act;
-    Table traffic;
-  };
-  const Case cases[] = {
+  Expect({
       {"over the client area", [] { MoveMouse(150, 200); },
        {"WM_NCHITTEST 0 00c80096", "WM_SETCURSOR top 02000001", "WM_MOUSEMOVE 0 004d002e"}},
       {"over the child, which asks its parent about the cursor", [] { MoveMouse(130, 140); },
@@ -204,12 +202,7 @@ TEST_F(Input, TheMouseGoesToTheWindowUnderThePointer) {
       {"over the caption: the non-client form", [] { MoveMouse(150, 110); },
        {"WM_NCHITTEST 0 006e0096", "WM_SETCURSOR top 02000002", "WM_NCMOUSEMOVE 2 006e0096"}},
       {"away from every window", [] { MoveMouse(600, 600); }, {}},
-  };
-  for (const Case& c : cases) {
-    c.act();
-    Drain();
-    EXPECT_EQ(c.traffic, Step()) << c.what;
-  }
+  });
 }
 
 // A STATIC answers HTTRANSPARENT: the mouse goes on to the window beneath,
@@ -229,12 +222,7 @@ TEST_F(Input, ALabelLetsTheMouseThroughUnlessItNotifies) {
   Forget();
   using platformtest::Button;
   using platformtest::MoveMouse;
-  struct Case {
-    const char* what;
-    std::function<void()> act;
-    Table traffic;
-  };
-  const Case cases[] = {
+  Expect({
       {"over a label: its parent", [] { MoveMouse(130, 190); },
        {"s:WM_NCHITTEST 0 00be0082", "WM_NCHITTEST 0 00be0082", "WM_SETCURSOR top 02000001",
         "WM_MOUSEMOVE 0 0043001a"}},
@@ -258,12 +246,7 @@ TEST_F(Input, ALabelLetsTheMouseThroughUnlessItNotifies) {
       {"over a label above the child: the child below it", [] { MoveMouse(130, 140); },
        {"o:WM_NCHITTEST 0 008c0082", "c:WM_NCHITTEST 0 008c0082", "c:WM_SETCURSOR c 02000001",
         ".WM_SETCURSOR c 02000001", "c:WM_MOUSEMOVE 0 00070010"}},
-  };
-  for (const Case& c : cases) {
-    c.act();
-    Drain();
-    EXPECT_EQ(c.traffic, Step()) << c.what;
-  }
+  });
 }
 
 // Wine's hit-test codes for a 400 x 300 overlapped window at (100, 100).
