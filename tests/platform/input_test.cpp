@@ -161,6 +161,7 @@ TEST_F(Input, KeyStateIsAsOfTheMessage) {
   platformtest::Type('A');
   platformtest::KeyUp(VK_SHIFT);
   Drain();
+  onMessage = nullptr;
   EXPECT_LT(shift, 0) << "Shift down while A came";
   EXPECT_GE(later, 0) << "and up with its own release";
 }
@@ -316,6 +317,7 @@ TEST_F(Focus, AnyWindowMayEndTheLoop) {
     got.push_back(msg.message);
     DispatchMessageA(&msg);
   }
+  onMessage = nullptr;
   EXPECT_EQ((std::vector<UINT>{WM_USER, WM_USER + 1}), got);
   EXPECT_EQ(7u, msg.wParam);
   EXPECT_EQ(5, SendMessageA(child, WM_GETTEXTLENGTH, 0, 0)) << "a child answers a send at once";
