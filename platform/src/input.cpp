@@ -35,8 +35,9 @@ bool Down(const BYTE* keys, int vk) { return (keys[vk] & kDown) != 0; }
 
 // Set 1 scan codes of a US keyboard; 0x100 marks an extended key.
 UINT ScanCode(BYTE vk) {
-  static const char kLetters[] = "\x1E\x30\x2E\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1F\x14\x16\x2F\x11\x2D\x15\x2C";
-  if (vk >= 'A' && vk <= 'Z') return (BYTE)kLetters[vk - 'A'];
+  static const BYTE kLetters[] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                   0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  if (vk >= 'A' && vk <= 'Z') return kLetters[vk - 'A'];
   if (vk >= '1' && vk <= '9') return 0x02 + (vk - '1');
   if (vk >= VK_F1 && vk <= VK_F10) return 0x3B + (vk - VK_F1);
   if (vk >= VK_NUMPAD7 && vk <= VK_NUMPAD9) return 0x47 + (vk - VK_NUMPAD7);
@@ -376,7 +377,10 @@ void HostCtl_MouseMove(int x, int y) {
 }
 
 void HostCtl_MouseButton(BYTE vk, bool down) {
-  UINT first = vk == VK_LBUTTON ? WM_LBUTTONDOWN : vk == VK_RBUTTON ? WM_RBUTTONDOWN : vk == VK_MBUTTON ? WM_MBUTTONDOWN : 0;
+  UINT first = vk == VK_LBUTTON   ? WM_LBUTTONDOWN
+               : vk == VK_RBUTTON ? WM_RBUTTONDOWN
+               : vk == VK_MBUTTON ? WM_MBUTTONDOWN
+                                  : 0;
   if (!first) return;
   host::keyboard[vk] = down ? host::kDown : 0;
   host::Queue(nullptr, down ? first : first + 1, host::MouseKeys(host::keyboard), 0);

@@ -91,8 +91,10 @@ void InvalidateChildren(Window* w, const Region& area, HWND skip) {
 Region Difference(const RECT& a, const RECT& b) {
   if (Empty(Intersection(a, b))) return Region{a};
   LONG top = std::max(a.top, b.top), bottom = std::min(a.bottom, b.bottom);
+  // The bands above and below `b`, then the parts beside it between them.
   Region pieces = {RECT{a.left, a.top, a.right, top}, RECT{a.left, bottom, a.right, a.bottom},
-                   RECT{a.left, top, std::min(a.right, b.left), bottom}, RECT{std::max(a.left, b.right), top, a.right, bottom}};
+                   RECT{a.left, top, std::min(a.right, b.left), bottom},
+                   RECT{std::max(a.left, b.right), top, a.right, bottom}};
   Region left;
   for (const RECT& piece : pieces)
     if (!Empty(piece)) left.push_back(piece);

@@ -169,8 +169,10 @@ void Move(HWND hwnd, RECT to, UINT flags, HWND insertAfter = nullptr, bool chang
   if (changeState) w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
   if (show) w->style |= WS_VISIBLE;
   if (hide) w->style &= ~WS_VISIBLE;
-  w->frameStyle = w->style;
-  w->frameExStyle = w->exStyle;
+  if (sized || restyled || reframed) {
+    w->frameStyle = w->style;
+    w->frameExStyle = w->exStyle;
+  }
   RECT clientAfter = ClientRect(w);
   POINT originAfter = ClientOrigin(w);
 
@@ -200,7 +202,8 @@ void Move(HWND hwnd, RECT to, UINT flags, HWND insertAfter = nullptr, bool chang
     }
     // The parent paints what the child no longer covers.
     Window* p = Find(parent);
-    if (p && !plainMove && (hide || moved || sized)) InvalidateTree(p, hide ? Region{before} : Difference(before, after), true, false, hwnd);
+    if (p && !plainMove && (hide || moved || sized))
+      InvalidateTree(p, hide ? Region{before} : Difference(before, after), true, false, hwnd);
   }
   if (redraw && child) {
     EraseNow(parent);

@@ -418,7 +418,8 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   if (!w) return 0;
   switch (msg) {
     case WM_NCCALCSIZE:
-      if (lParam) host::FrameToClient(w->style, w->exStyle, wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam);
+      if (lParam)
+        host::FrameToClient(w->style, w->exStyle, wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam);
       return 0;
     case WM_WINDOWPOSCHANGING:
       if (lParam) host::ClampTracking(hwnd, (WINDOWPOS*)lParam);

@@ -260,8 +260,8 @@ class Family : public Traffic {
   HWND top = nullptr, child = nullptr, label = nullptr;
 };
 
-const Table kFamilyPainted = {"WM_PAINT",          "s:WM_PAINT", ".s:WM_NCPAINT",  ".s:WM_ERASEBKGND", ".WM_CTLCOLORSTATIC",
-                              "c:WM_PAINT",        ".c:WM_NCPAINT", ".c:WM_ERASEBKGND"};
+const Table kFamilyPainted = {"WM_PAINT",   "s:WM_PAINT",    ".s:WM_NCPAINT",   ".s:WM_ERASEBKGND", ".WM_CTLCOLORSTATIC",
+                              "c:WM_PAINT", ".c:WM_NCPAINT", ".c:WM_ERASEBKGND"};
 
 TEST_F(Family, MadeShownUpdatedLaidOutAndInvalidated) {
   top = Make();
