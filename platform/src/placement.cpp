@@ -205,10 +205,12 @@ void Move(HWND hwnd, RECT to, UINT flags, HWND insertAfter = nullptr, bool chang
     if (p && !plainMove && (hide || moved || sized))
       InvalidateTree(p, hide ? Region{before} : Difference(before, after), true, false, hwnd);
   }
-  if (redraw && child) {
+  // Any placing of a child, even one that changes or draws nothing, erases
+  // what its parent has waiting to be erased.
+  if (child) {
     EraseNow(parent);
     Window* p = Find(parent);
-    if (p && plainMove && changed && Visible(p)) InvalidateTree(p, Difference(before, after), true, false, hwnd);
+    if (p && redraw && plainMove && Visible(p)) InvalidateTree(p, Difference(before, after), true, false, hwnd);
   }
   if (!changed || !(w = Find(hwnd))) return;
 

@@ -39,7 +39,8 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN: {
       Window* w = Find(hwnd);
-      if (w && w->parent) Send(w->parent, WM_COMMAND, MAKEWPARAM((WORD)w->id, STN_CLICKED), (LPARAM)hwnd);
+      if (w && w->parent && (w->style & SS_NOTIFY))
+        Send(w->parent, WM_COMMAND, MAKEWPARAM((WORD)w->id, STN_CLICKED), (LPARAM)hwnd);
       return 0;
     }
     default:

@@ -305,6 +305,23 @@ TEST_F(Exposure, AParentPaintsWhereAChildWas) {
   }
 }
 
+// A child's SetWindowPos, even one that changes or draws nothing, erases
+// what its parent has waiting to be erased.
+TEST_F(Exposure, PlacingAChildErasesWhatItsParentHasWaiting) {
+  HWND hwnd = Shown();
+  HWND child = CreateChild(hwnd, 10, 10, 200, 40);
+  Label(child, "c");
+  Painted();
+  for (UINT flags : {0u, (UINT)SWP_NOREDRAW}) {
+    RECT r = {300, 200, 350, 250};
+    InvalidateRect(hwnd, &r, TRUE);
+    SetWindowPos(child, nullptr, 10, 10, 200, 40, SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    EXPECT_EQ((Table{"c:WM_WINDOWPOSCHANGING", "WM_ERASEBKGND"}), Trace()) << flags;
+    Forget();
+    EXPECT_EQ((std::vector<std::pair<HWND, Box>>{{hwnd, {300, 200, 350, 250}}}), Painted()) << flags;
+  }
+}
+
 TEST_F(Painting, AHiddenWindowIsNotPainted) {
   HWND hwnd = CreateTop(WS_OVERLAPPEDWINDOW, 100, 100, 400, 300);
   Forget();
