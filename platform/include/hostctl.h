@@ -20,6 +20,13 @@ void HostCtl_Fail(const char* function, int skip, int count, DWORD lastError);
 
 // Virtual time. While on, timers fire only as the clock is advanced, and
 // GetMessageA never sleeps. Off is real time (the programs' own runs).
+// One clock serves every thread. Besides HostCtl_Advance it moves only while
+// every thread of the window system (each that made a window, a queue or a
+// wait, and each of CreateThread) waits in the layer (GetMessageA, a
+// cross-thread SendMessageA, WaitForSingleObject): then it jumps to the first
+// deadline among them, a timer that their filters let through or a wait's
+// time-out, and wakes those it is due for. A thread that blocks outside the
+// layer (std::thread::join, a mutex) counts as busy, and holds the clock.
 void HostCtl_SetVirtualTime(bool on);
 DWORD HostCtl_Now();                 // milliseconds on the layer's clock
 void HostCtl_Advance(DWORD ms);      // moves the virtual clock forward (none in real time)
@@ -27,12 +34,15 @@ void HostCtl_Advance(DWORD ms);      // moves the virtual clock forward (none in
 // virtual time is on: `epoch` at virtual 0 ms, moving with the clock.
 void HostCtl_SetCalendar(long long epoch);
 
-// Runs when GetMessageA finds nothing to return and would block: the test
-// acts as the user here (advance time, post WM_CLOSE, ...). Without a hook,
-// virtual time jumps to the next due timer; with neither a hook nor a timer
-// GetMessageA would block forever, and the layer aborts the test instead.
-// A hook that changes nothing (posts nothing, moves no clock) counts as none
-// for that wait, so a hook that only watches cannot hang a test.
+// Runs when GetMessageA of the thread that set it finds nothing to return
+// and would block: the test acts as the user here (advance time, post
+// WM_CLOSE, ...). Without a hook, virtual time jumps to the next due timer;
+// with neither a hook nor a timer GetMessageA would block forever, and the
+// layer aborts the test instead (as it does when every thread waits with
+// nothing to wake any of them: naming their calls). A hook that changes
+// nothing (posts nothing, moves no clock) counts as none for that wait, so a
+// hook that only watches cannot hang a test; it gets another turn when any
+// thread changed something since.
 typedef void (*HostIdleHook)(void* context);
 void HostCtl_SetIdleHook(HostIdleHook hook, void* context);
 
@@ -42,12 +52,13 @@ void HostCtl_SetIdleHook(HostIdleHook hook, void* context);
 void HostCtl_CatchSignals();
 
 // The keyboard and the mouse, as a user works them. Each call queues the
-// input messages Windows would make (a US keyboard layout): keys for the
-// window with the focus (the active window, as system keys, when no window
-// has it), with the scan code, the extended, Alt, previous-state and
-// transition bits in lParam; mouse messages for the window under the
-// pointer, in client coordinates with the MK_* flags, or the non-client
-// forms outside the client area. GetMessageA takes them after posted
+// input messages Windows would make (a US keyboard layout) for the thread of
+// the window they go to: keys for the foreground thread's window with the
+// focus (its active window, as system keys, when no window has it; while no
+// thread has the foreground, the calling thread's), with the scan code, the
+// extended, Alt, previous-state and transition bits in lParam; mouse
+// messages for the window under the pointer, in client coordinates with the
+// MK_* flags, or the non-client forms outside the client area. GetMessageA takes them after posted
 // messages and, for the mouse, sends WM_NCHITTEST, WM_PARENTNOTIFY and
 // WM_MOUSEACTIVATE (for a click) and WM_SETCURSOR first, as under Wine.
 // The pointer starts at the middle of the 1024 x 768 screen.

@@ -3,7 +3,7 @@
 #pragma once
 
 #if defined(UNICODE) || defined(_UNICODE)
-#error "the host platform layer has the ANSI (A) entry points only: build for the host without UNICODE and _UNICODE"
+#error "the host platform layer maps the generic names to the ANSI (A) forms only: build for the host without UNICODE and _UNICODE"
 #endif
 
 typedef char _TCHAR;

@@ -5,7 +5,7 @@
 #pragma once
 
 #if defined(UNICODE) || defined(_UNICODE)
-#error "the host platform layer has the ANSI (A) entry points only: build for the host without UNICODE and _UNICODE"
+#error "the host platform layer maps the generic names to the ANSI (A) forms only: build for the host without UNICODE and _UNICODE"
 #endif
 
 #include <stddef.h>
@@ -1038,6 +1038,7 @@ typedef struct tagSTYLESTRUCT {
 #define ERROR_CLASS_HAS_WINDOWS 1412L
 #define ERROR_INVALID_INDEX 1413L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#define ERROR_INVALID_THREAD_ID 1444L
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 
@@ -1083,6 +1084,17 @@ typedef struct _CRITICAL_SECTION {
 } CRITICAL_SECTION, *LPCRITICAL_SECTION;
 #define TLS_OUT_OF_INDEXES ((DWORD)0xFFFFFFFF)
 
+// Threads, events and waits.
+typedef size_t SIZE_T;
+typedef DWORD (WINAPI* PTHREAD_START_ROUTINE)(LPVOID parameter);
+typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
+#define CREATE_SUSPENDED 0x00000004
+#define STILL_ACTIVE 259
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_TIMEOUT 258L
+#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+#define DECLSPEC_NORETURN __attribute__((noreturn))
+
 typedef struct _COORD { SHORT X; SHORT Y; } COORD;
 typedef struct _SMALL_RECT { SHORT Left; SHORT Top; SHORT Right; SHORT Bottom; } SMALL_RECT;
 typedef struct _CONSOLE_SCREEN_BUFFER_INFO {
@@ -1124,6 +1136,18 @@ void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
 BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+
+// Threads and the handles they are waited on by.
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD flags, LPDWORD threadId);
+DECLSPEC_NORETURN void WINAPI ExitThread(DWORD exitCode);
+BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+DWORD WINAPI ResumeThread(HANDLE thread);
+HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES security, BOOL manualReset, BOOL initialState, LPCSTR name);
+BOOL WINAPI SetEvent(HANDLE event);
+BOOL WINAPI ResetEvent(HANDLE event);
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+BOOL WINAPI CloseHandle(HANDLE handle);
 
 // Files and folders.
 BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
@@ -1186,6 +1210,8 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI InSendMessage(void);
 void WINAPI PostQuitMessage(int exitCode);
+BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 
@@ -1210,6 +1236,73 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 }
 #endif
 
+// Unicode (W) forms, beside the ANSI ones. WCHAR is the compiler's wchar_t:
+// 32 bits on Linux where Windows has 16, so wide text is UTF-32 here and
+// UTF-16 there; each character of the Basic Multilingual Plane is one unit on
+// both.
+typedef wchar_t WCHAR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+#define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
+
+typedef struct tagWNDCLASSW {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCWSTR lpszMenuName;
+  LPCWSTR lpszClassName;
+} WNDCLASSW;
+
+typedef struct tagCREATESTRUCTW {
+  LPVOID lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCWSTR lpszName;
+  LPCWSTR lpszClass;
+  DWORD dwExStyle;
+} CREATESTRUCTW;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass);
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+BOOL WINAPI IsWindowUnicode(HWND hwnd);
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LONG WINAPI GetWindowLongW(HWND hwnd, int index);
+LONG WINAPI SetWindowLongW(HWND hwnd, int index, LONG value);
+LONG_PTR WINAPI GetWindowLongPtrW(HWND hwnd, int index);
+LONG_PTR WINAPI SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
+BOOL WINAPI GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
+LRESULT WINAPI DispatchMessageW(const MSG* msg);
+BOOL WINAPI PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI SetWindowTextW(HWND hwnd, LPCWSTR text);
+int WINAPI GetWindowTextW(HWND hwnd, LPWSTR text, int maxCount);
+int WINAPI GetClassNameW(HWND hwnd, LPWSTR className, int maxCount);
+HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
+HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR cursorName);
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+#ifdef __cplusplus
+}
+#endif
+
 // The generic names, mapped to the A forms as the Windows headers map them
 // in a build without UNICODE.
 typedef CHAR TCHAR, *PTCHAR;
@@ -1229,6 +1322,7 @@ typedef CREATESTRUCTA CREATESTRUCT, *LPCREATESTRUCT;
 #define CreateDirectory CreateDirectoryA
 #define GetFileAttributesEx GetFileAttributesExA
 #define GetFullPathName GetFullPathNameA
+#define CreateEvent CreateEventA
 #define RegisterClass RegisterClassA
 #define RegisterClassEx RegisterClassExA
 #define CreateWindow CreateWindowA
@@ -1253,5 +1347,6 @@ typedef CREATESTRUCTA CREATESTRUCT, *LPCREATESTRUCT;
 #define DispatchMessage DispatchMessageA
 #define PostMessage PostMessageA
 #define SendMessage SendMessageA
+#define PostThreadMessage PostThreadMessageA
 #define TextOut TextOutA
 #define DrawText DrawTextA

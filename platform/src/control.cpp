@@ -8,6 +8,8 @@
 
 #include <hostctl.h>
 
+#include <mutex>
+
 namespace host {
 namespace {
 
@@ -19,15 +21,19 @@ struct Fault {
 };
 
 // Fixed storage: the check runs inside MessageBoxA when memory has run out.
+// Calls outside the window system check too, so the table has a lock of its
+// own.
 const int kMaxFaults = 32;
 Fault faults[kMaxFaults];
-bool skipNext = false;
+std::mutex faultLock;
+thread_local bool skipNext = false;
 
 }  // namespace
 
 void SkipNextCheck() { skipNext = true; }
 
 bool Fails(const char* function) {
+  std::lock_guard<std::mutex> hold(faultLock);
   if (skipNext) {
     skipNext = false;
     return false;
@@ -49,13 +55,17 @@ bool Fails(const char* function) {
 }  // namespace host
 
 void HostCtl_Reset() {
+  host::Locked locked;
   host::ResetWindows();
   host::ResetQueue();
   host::ResetInput();
   host::ResetMessageBoxes();
   host::ClearCalendar();
   host::ReleaseSignals();
-  memset(host::faults, 0, sizeof host::faults);
+  {
+    std::lock_guard<std::mutex> hold(host::faultLock);
+    memset(host::faults, 0, sizeof host::faults);
+  }
   host::skipNext = false;
   SetLastError(ERROR_SUCCESS);
 }
@@ -65,6 +75,7 @@ void HostCtl_Fail(const char* function, int skip, int count, DWORD lastError) {
     fprintf(stderr, "HostCtl_Fail: bad function name\n");
     abort();
   }
+  std::lock_guard<std::mutex> hold(host::faultLock);
   host::Fault* slot = nullptr;
   for (host::Fault& fault : host::faults) {
     if (strcmp(fault.function, function) == 0) slot = &fault;
@@ -80,19 +91,32 @@ void HostCtl_Fail(const char* function, int skip, int count, DWORD lastError) {
   slot->error = lastError;
 }
 
-void HostCtl_SetVirtualTime(bool on) { host::SetVirtualTime(on); }
+void HostCtl_SetVirtualTime(bool on) {
+  host::Locked locked;
+  host::SetVirtualTime(on);
+}
 
 DWORD HostCtl_Now() { return (DWORD)host::Now(); }
 
-void HostCtl_Advance(DWORD ms) { host::Advance(ms); }
+void HostCtl_Advance(DWORD ms) {
+  host::Locked locked;
+  host::Advance(ms);
+}
 
-void HostCtl_SetCalendar(long long epoch) { host::SetCalendar(epoch); }
+void HostCtl_SetCalendar(long long epoch) {
+  host::Locked locked;
+  host::SetCalendar(epoch);
+}
 
-void HostCtl_SetIdleHook(HostIdleHook hook, void* context) { host::SetIdleHook(hook, context); }
+void HostCtl_SetIdleHook(HostIdleHook hook, void* context) {
+  host::Locked locked;
+  host::SetIdleHook(hook, context);
+}
 
 void HostCtl_CatchSignals() { host::CatchSignals(); }
 
 std::vector<HWND> HostCtl_TopLevelWindows() {
+  host::Locked locked;
   std::vector<HWND> top;
   for (host::Window* w : host::AllWindows())
     if (!w->parent) top.push_back(w->hwnd);
@@ -100,6 +124,7 @@ std::vector<HWND> HostCtl_TopLevelWindows() {
 }
 
 bool HostCtl_Inspect(HWND hwnd, HostWindow* out) {
+  host::Locked locked;
   host::Window* w = host::Find(hwnd);
   if (!w || !out) return false;
   *out = HostWindow{w->hwnd,  w->parent, w->cls->name, w->text, w->rect, host::ClientRect(w), w->style,
@@ -107,14 +132,19 @@ bool HostCtl_Inspect(HWND hwnd, HostWindow* out) {
   return true;
 }
 
-std::vector<UINT_PTR> HostCtl_Timers(HWND hwnd) { return host::TimerIds(hwnd); }
+std::vector<UINT_PTR> HostCtl_Timers(HWND hwnd) {
+  host::Locked locked;
+  return host::TimerIds(hwnd);
+}
 
 int HostCtl_PropCount(HWND hwnd) {
+  host::Locked locked;
   host::Window* w = host::Find(hwnd);
   return w ? (int)w->props.size() : -1;
 }
 
 std::vector<HostDrawing> HostCtl_Drawings(HWND hwnd) {
+  host::Locked locked;
   std::vector<HostDrawing> drawings;
   if (host::Window* w = host::Find(hwnd))
     for (const host::Drawing& d : w->drawings) drawings.push_back(HostDrawing{d.call, d.text, d.rect, d.format, d.brush});

@@ -4,8 +4,10 @@
 //   realloc, whatever the size. The layer takes the place of glibc's heap
 //   entry points and hands on to glibc's own heap, so every block, the C++
 //   library's too, comes from the one heap. Under the sanitizers their
-//   run-time owns these entry points, and a failed allocation leaves the
-//   last error alone.
+//   run-time owns these entry points (a process of ThreadSanitizer's whose
+//   heap is taken from it dies at start): the build wraps the calls of the
+//   program's own code at link time instead, so those still leave the last
+//   error.
 // - an access test that finds nothing leaves ERROR_FILE_NOT_FOUND (the build
 //   links with --wrap=access).
 #include "internal.h"
@@ -20,7 +22,36 @@ extern "C" int __wrap_access(const char* path, int mode) {
   return result;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+
+extern "C" {
+
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* block, size_t size);
+
+// Weak: a test that wraps the heap calls itself (to make them fail) wins.
+__attribute__((weak)) void* __wrap_malloc(size_t size) {
+  void* block = __real_malloc(size);
+  if (!block) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return block;
+}
+
+__attribute__((weak)) void* __wrap_calloc(size_t count, size_t size) {
+  void* block = __real_calloc(count, size);
+  if (!block) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return block;
+}
+
+__attribute__((weak)) void* __wrap_realloc(void* block, size_t size) {
+  void* resized = __real_realloc(block, size);
+  if (!resized && size) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return resized;
+}
+
+}  // extern "C"
+
+#else
 
 extern "C" {
 

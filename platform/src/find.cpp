@@ -1,5 +1,5 @@
 // Finding top-level windows: FindWindowA and EnumWindows go through them in
-// z-order, topmost first.
+// z-order, topmost first, whichever thread made them.
 #include "internal.h"
 
 namespace host {
@@ -21,6 +21,7 @@ bool ClassIs(const Window* w, LPCSTR className) {
 }  // namespace host
 
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
+  host::Locked locked;
   if (host::Fails("FindWindowA")) return nullptr;
   for (HWND hwnd : host::TopLevelInZOrder()) {
     const host::Window* w = host::Find(hwnd);
@@ -32,6 +33,7 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
 }
 
 BOOL WINAPI EnumWindows(WNDENUMPROC enumProc, LPARAM lParam) {
+  host::Locked locked;
   if (host::Fails("EnumWindows")) return FALSE;
   if (!enumProc) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -39,7 +41,10 @@ BOOL WINAPI EnumWindows(WNDENUMPROC enumProc, LPARAM lParam) {
   }
   // The list is taken first: windows made or destroyed by the callback do
   // not change which ones it sees, but a destroyed one is not handed out.
-  for (HWND hwnd : host::TopLevelInZOrder())
-    if (host::Find(hwnd) && !enumProc(hwnd, lParam)) return FALSE;
+  for (HWND hwnd : host::TopLevelInZOrder()) {
+    if (!host::Find(hwnd)) continue;
+    host::Unlocked unlocked;
+    if (!enumProc(hwnd, lParam)) return FALSE;
+  }
   return TRUE;
 }

@@ -1,29 +1,22 @@
 // The keyboard and the mouse: the test controls press keys and move the
 // pointer, and the layer queues the input messages Windows would make of
-// them, with a US keyboard layout. GetMessageA takes them after posted
-// messages; a mouse message goes to the window under the pointer, which is
-// asked first (WM_NCHITTEST, WM_SETCURSOR) as under Wine. TranslateMessage
-// makes characters of key messages. The key states are the thread's as of
-// the last input message taken (GetKeyState) and the keyboard's now
-// (GetAsyncKeyState).
+// them, with a US keyboard layout, for the thread of the window they go to:
+// keys for the foreground thread's focus, the mouse for the window under the
+// pointer. GetMessageA takes them after posted messages; a mouse message is
+// asked about first (WM_NCHITTEST, WM_SETCURSOR) as under Wine, and goes on
+// to another thread's queue when the window there now is that thread's.
+// TranslateMessage makes characters of key messages. GetKeyState gives the
+// keys as of the last input message the thread took, GetAsyncKeyState the
+// keyboard's now.
 #include "internal.h"
 
 #include <hostctl.h>
 
 #include <string.h>
 
-#include <deque>
-
 namespace host {
 namespace {
 
-struct Input {
-  MSG msg;     // for the mouse: the message as from the client area, hwnd still unknown
-  BYTE keys[256];  // the keyboard's state after this input
-};
-
-std::deque<Input> inputs;
-BYTE threadKeys[256];
 BYTE keyboard[256];
 const POINT kMiddle = {512, 384};  // where the rig's pointer rests
 POINT pointer = kMiddle;
@@ -32,6 +25,12 @@ const BYTE kDown = 0x80;
 const BYTE kToggled = 0x01;
 
 bool Down(const BYTE* keys, int vk) { return (keys[vk] & kDown) != 0; }
+
+// The keys as of the last input the thread took.
+const BYTE* KeysOf(const Thread* t) {
+  static const BYTE kNone[256] = {};
+  return t ? t->keys : kNone;
+}
 
 // Set 1 scan codes of a US keyboard; 0x100 marks an extended key.
 UINT ScanCode(BYTE vk) {
@@ -107,11 +106,11 @@ BYTE Generic(BYTE vk) {
   }
 }
 
-void Queue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void Queue(Thread* t, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Input input = {MSG{hwnd, message, wParam, lParam, (DWORD)Now(), pointer}, {}};
   memcpy(input.keys, keyboard, sizeof keyboard);
-  inputs.push_back(input);
-  Changed();
+  t->input.push_back(input);
+  Changed(t);
 }
 
 void Key(BYTE vk, bool down) {
@@ -123,16 +122,19 @@ void Key(BYTE vk, bool down) {
     keyboard[k] = (BYTE)((keyboard[k] & kToggled) | (down ? kDown : 0));
   }
   bool alt = Down(keyboard, VK_MENU), ctrl = Down(keyboard, VK_CONTROL);
-  // Keys go to the focus; without one the active window gets them as
-  // system keys, as it does keys pressed with Alt (but not with Ctrl too).
-  HWND target = Focus() ? Focus() : Active();
+  // Keys go to the foreground thread's focus (the host's: the caller's
+  // while no thread has the foreground); without one its active window gets
+  // them as system keys, as it does keys pressed with Alt (but not with Ctrl
+  // too).
+  Thread* t = ForegroundThread() ? ForegroundThread() : Me();
+  HWND target = t->focus ? t->focus : t->active;
   if (!target) return;
-  bool system = !Focus() || vk == VK_F10 || ((down ? alt : altBefore) && !ctrl);
+  bool system = !t->focus || vk == VK_F10 || ((down ? alt : altBefore) && !ctrl);
   UINT scan = ScanCode(vk);
   LPARAM lParam = (LPARAM)(DWORD)(1 | (scan & 0xFF) << 16 | (scan & 0x100 ? 1u << 24 : 0) | (alt ? 1u << 29 : 0) |
                                   (wasDown || !down ? 1u << 30 : 0) | (down ? 0 : 1u << 31));
   UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  Queue(target, message, generic, lParam);
+  Queue(t, target, message, generic, lParam);
 }
 
 WPARAM MouseKeys(const BYTE* keys) {
@@ -240,11 +242,21 @@ bool Deliver(MSG* msg) {
   return true;
 }
 
+// A mouse message goes to the thread of the window under the pointer, or
+// nowhere; moves that thread has not taken yet merge into one, as on Windows.
+void QueueMouse(UINT message) {
+  Window* w = Find(WindowAt(pointer));
+  if (!w) return;
+  std::deque<Input>& queued = w->owner->input;
+  if (message == WM_MOUSEMOVE && !queued.empty() && queued.back().msg.message == WM_MOUSEMOVE) queued.pop_back();
+  Queue(w->owner, nullptr, message, MouseKeys(keyboard), 0);
+}
+
 bool InRange(UINT message, UINT filterMin, UINT filterMax) {
   return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
-bool Mouse(const MSG& msg) { return msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST; }
+bool IsMouse(const MSG& msg) { return msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST; }
 
 // The character a key makes on a US keyboard, 0 for none.
 char CharOf(UINT vk, const BYTE* keys) {
@@ -275,22 +287,30 @@ char CharOf(UINT vk, const BYTE* keys) {
 
 }  // namespace
 
-bool TakeInput(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+bool TakeInput(Thread* me, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  auto& inputs = me->input;
   for (auto it = inputs.begin(); it != inputs.end();) {
-    bool mouse = Mouse(it->msg);
+    bool mouse = IsMouse(it->msg);
     HWND target = mouse ? WindowAt(it->msg.pt) : it->msg.hwnd;
-    if (!target || !Find(target)) {  // nothing there, or no longer
+    Window* w = Find(target);
+    if (!w) {  // nothing there, or no longer
+      it = inputs.erase(it);
+      continue;
+    }
+    if (!Mine(w)) {  // the window there now is another thread's
+      w->owner->input.push_back(*it);
+      Changed(w->owner);
       it = inputs.erase(it);
       continue;
     }
     // A filter leaves what it does not take where it is.
-    if ((hwnd && target != hwnd) || !InRange(it->msg.message, filterMin, filterMax)) {
+    if (!InFilter(target, hwnd) || !InRange(it->msg.message, filterMin, filterMax)) {
       ++it;
       continue;
     }
     Input input = *it;
     inputs.erase(it);
-    memcpy(threadKeys, input.keys, sizeof threadKeys);
+    memcpy(me->keys, input.keys, sizeof me->keys);
     *msg = input.msg;
     if (!mouse || Deliver(msg)) return true;
     it = inputs.begin();
@@ -303,7 +323,7 @@ BOOL Translate(const MSG* msg) {
   UINT message = msg->message;
   if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP) return FALSE;
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-    if (char c = CharOf((UINT)msg->wParam, threadKeys)) {
+    if (char c = CharOf((UINT)msg->wParam, KeysOf(Me()))) {
       SkipNextCheck();
       PostMessageA(msg->hwnd, message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, (WPARAM)(unsigned char)c, msg->lParam);
     }
@@ -339,8 +359,10 @@ LRESULT DefMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void ResetInput() {
-  inputs.clear();
-  memset(threadKeys, 0, sizeof threadKeys);
+  for (Thread* t : AllThreads()) {
+    t->input.clear();
+    memset(t->keys, 0, sizeof t->keys);
+  }
   memset(keyboard, 0, sizeof keyboard);
   pointer = kMiddle;
 }
@@ -348,40 +370,49 @@ void ResetInput() {
 }  // namespace host
 
 SHORT WINAPI GetKeyState(int virtualKey) {
+  host::Locked locked;
   if (host::Fails("GetKeyState") || virtualKey < 0 || virtualKey > 255) return 0;
-  BYTE state = host::threadKeys[virtualKey];
+  BYTE state = host::KeysOf(host::MeIfAny())[virtualKey];
   return (SHORT)((state & host::kDown ? 0x8000 : 0) | (state & host::kToggled));
 }
 
 SHORT WINAPI GetAsyncKeyState(int virtualKey) {
+  host::Locked locked;
   if (host::Fails("GetAsyncKeyState") || virtualKey < 0 || virtualKey > 255) return 0;
   return (SHORT)(host::keyboard[virtualKey] & host::kDown ? 0x8000 : 0);
 }
 
 BOOL WINAPI GetCursorPos(LPPOINT point) {
+  host::Locked locked;
   if (host::Fails("GetCursorPos") || !point) return FALSE;
   *point = host::pointer;
   return TRUE;
 }
 
-void HostCtl_KeyDown(BYTE vk) { host::Key(vk, true); }
+void HostCtl_KeyDown(BYTE vk) {
+  host::Locked locked;
+  host::Key(vk, true);
+}
 
-void HostCtl_KeyUp(BYTE vk) { host::Key(vk, false); }
+void HostCtl_KeyUp(BYTE vk) {
+  host::Locked locked;
+  host::Key(vk, false);
+}
 
 void HostCtl_MouseMove(int x, int y) {
+  host::Locked locked;
   if (x == host::pointer.x && y == host::pointer.y) return;
   host::pointer = POINT{x, y};
-  // Moves not yet taken merge into one, as on Windows.
-  if (!host::inputs.empty() && host::inputs.back().msg.message == WM_MOUSEMOVE) host::inputs.pop_back();
-  host::Queue(nullptr, WM_MOUSEMOVE, host::MouseKeys(host::keyboard), 0);
+  host::QueueMouse(WM_MOUSEMOVE);
 }
 
 void HostCtl_MouseButton(BYTE vk, bool down) {
+  host::Locked locked;
   UINT first = vk == VK_LBUTTON   ? WM_LBUTTONDOWN
                : vk == VK_RBUTTON ? WM_RBUTTONDOWN
                : vk == VK_MBUTTON ? WM_MBUTTONDOWN
                                   : 0;
   if (!first) return;
   host::keyboard[vk] = down ? host::kDown : 0;
-  host::Queue(nullptr, down ? first : first + 1, host::MouseKeys(host::keyboard), 0);
+  host::QueueMouse(down ? first : first + 1);
 }

@@ -70,6 +70,7 @@ void ClearCalendar() { calendarSet = false; }
 }  // namespace host
 
 extern "C" time_t __wrap_time(time_t* out) {
+  host::Locked locked;
   if (!host::calendarSet || !host::VirtualTime()) return __real_time(out);
   time_t now = (time_t)(host::calendarEpoch + host::Now() / 1000);
   if (out) *out = now;

@@ -28,14 +28,14 @@ const int kMaxBoxes = 256;
 Box boxes[kMaxBoxes];
 int boxCount = 0;
 
-// The boxes up now, innermost last, with their answers (0 while none).
+// The thread's boxes up now, innermost last, with their answers (0 while none).
 struct Up {
   HWND hwnd;
   int answer;
 };
 const int kMaxUp = 16;
-Up up[kMaxUp];
-int upCount = 0;
+thread_local Up up[kMaxUp];
+thread_local int upCount = 0;
 
 const DWORD kAnswerAtOnce = 0;
 DWORD answerAfter = kAnswerAtOnce;
@@ -129,9 +129,8 @@ int RunBox(HWND box) {
   return answer;  // 0 for a box destroyed unanswered
 }
 
-}  // namespace
-
-LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Dialog(WNDPROC defaultProc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Locked locked;
   switch (msg) {
     case WM_COMMAND: {
       // Under Wine the answers of a box's buttons end it, whatever buttons it
@@ -148,8 +147,18 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == kAnswerTimer) Answer(hwnd, IDOK);
       return 0;
     default:
-      return DefProc(hwnd, msg, wParam, lParam);
+      return defaultProc(hwnd, msg, wParam, lParam);
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Dialog(DefProc, hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK DialogProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Dialog(DefProcW, hwnd, msg, wParam, lParam);
 }
 
 void ResetMessageBoxes() {
@@ -163,6 +172,7 @@ void AnswerMessageBoxes(DWORD afterMs) { answerAfter = afterMs; }
 }  // namespace host
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  host::Locked locked;
   if (host::Fails("MessageBoxA")) return 0;
   if (owner && !host::Lookup(owner)) return 0;
   if (!caption) caption = "Error";  // Windows' caption when none is given
@@ -177,6 +187,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 HWND WINAPI GetDlgItem(HWND dialog, int id) {
+  host::Locked locked;
   if (host::Fails("GetDlgItem")) return nullptr;
   host::Window* w = host::Lookup(dialog);
   if (!w) return nullptr;
@@ -186,9 +197,13 @@ HWND WINAPI GetDlgItem(HWND dialog, int id) {
   return nullptr;
 }
 
-void HostCtl_AnswerMessageBoxes(DWORD afterMs) { host::AnswerMessageBoxes(afterMs); }
+void HostCtl_AnswerMessageBoxes(DWORD afterMs) {
+  host::Locked locked;
+  host::AnswerMessageBoxes(afterMs);
+}
 
 std::vector<HostMessageBox> HostCtl_MessageBoxes() {
+  host::Locked locked;
   std::vector<HostMessageBox> all;
   for (int i = 0; i < host::boxCount; ++i) {
     const host::Box& box = host::boxes[i];

@@ -60,7 +60,7 @@ void Invalidate(Window* w, const RECT& rect, bool erase, bool frame) {
   w->hasUpdate = true;
   w->erasePending = w->erasePending || erase;
   w->framePending = w->framePending || frame;
-  Changed();
+  Changed(w->owner);
 }
 
 namespace {
@@ -109,7 +109,7 @@ void InvalidateTree(Window* w, const Region& area, bool erase, bool frame, HWND 
 void InvalidateFrame(Window* w) {
   if (!w->hasUpdate) w->update = RECT{0, 0, 0, 0};
   w->hasUpdate = w->framePending = true;
-  Changed();
+  Changed(w->owner);
 }
 
 void EraseNow(HWND hwnd) {
@@ -121,9 +121,10 @@ void EraseNow(HWND hwnd) {
 
 namespace {
 
+// Only the calling thread's windows, and of those the filter's.
 HWND FirstToPaint(Window* w, HWND filter) {
   if (w->destroying || !(w->style & WS_VISIBLE)) return nullptr;
-  if (w->hasUpdate && (!filter || w->hwnd == filter)) return w->hwnd;
+  if (w->hasUpdate && Mine(w) && InFilter(w->hwnd, filter)) return w->hwnd;
   for (HWND child : w->zorder)
     if (HWND found = FirstToPaint(Find(child), filter)) return found;
   return nullptr;
@@ -170,6 +171,7 @@ void ResetPaint() { dcs.clear(); }
 using host::Window;
 
 BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  host::Locked locked;
   if (host::Fails("InvalidateRect")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -179,6 +181,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("UpdateWindow")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -187,6 +190,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd) {
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
+  host::Locked locked;
   if (host::Fails("BeginPaint")) return nullptr;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(paint)) return nullptr;
@@ -209,6 +213,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 }
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  host::Locked locked;
   (void)hwnd;
   if (host::Fails("EndPaint") || !host::Given(paint)) return FALSE;
   host::dcs.erase((uintptr_t)paint->hdc);
@@ -216,6 +221,7 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 }
 
 HDC WINAPI GetDC(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("GetDC")) return nullptr;
   if (!hwnd) return host::OpenDc(nullptr);  // the screen: what is drawn there is kept nowhere
   if (!host::Lookup(hwnd)) return nullptr;
@@ -223,12 +229,14 @@ HDC WINAPI GetDC(HWND hwnd) {
 }
 
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
+  host::Locked locked;
   (void)hwnd;
   if (host::Fails("ReleaseDC")) return 0;
   return host::dcs.erase((uintptr_t)hdc) ? 1 : 0;
 }
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+  host::Locked locked;
   if (host::Fails("TextOutA")) return FALSE;
   if (!host::Known(hdc)) return 0;
   if (length < 0 || (!text && length > 0)) {
@@ -240,6 +248,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
 }
 
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
+  host::Locked locked;
   if (host::Fails("DrawTextA")) return 0;
   if (!host::Known(hdc)) return 0;
   if (!host::Given(rect) || (!text && length != 0)) return 0;
@@ -258,6 +267,7 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
 }
 
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  host::Locked locked;
   if (host::Fails("FillRect")) return 0;
   if (!host::Known(hdc)) return 0;
   if (!host::Given(rect)) return 0;

@@ -19,8 +19,8 @@ const POINT kMinTrack = {116, 27};
 // manager, and the icon's size.
 const RECT kIconic = {0, kScreenHeight - 24, 160, kScreenHeight};
 
-HWND active = nullptr;
-HWND focus = nullptr;
+// The foreground thread is the one whose active window is on top.
+DWORD foreground = 0;
 std::vector<HWND> zorder;  // top-level windows, topmost first
 
 // The width of each side of the frame: a thick frame or a dialog frame is 3,
@@ -77,17 +77,19 @@ void Raise(HWND hwnd) {
   zorder.insert(zorder.begin(), hwnd);
 }
 
+// The thread's own top-level windows hear that it gained or lost activation.
 void TellApp(BOOL activated) {
   std::vector<HWND> all = zorder;
-  for (HWND hwnd : all) Send(hwnd, WM_ACTIVATEAPP, activated, 0);
+  for (HWND hwnd : all)
+    if (Window* w = Find(hwnd); w && Mine(w)) Send(hwnd, WM_ACTIVATEAPP, activated, 0);
 }
 
-// Makes `hwnd` the active window (none: the thread loses activation), with
-// the notifications in Wine's order.
+// Makes `hwnd`, a window of the calling thread, its active window (none:
+// the thread loses activation), with the notifications in Wine's order.
 void Activate(HWND hwnd) {
-  HWND old = active;
+  HWND old = Active();
   if (old == hwnd) return;
-  active = hwnd;
+  Active() = hwnd;
   if (Find(old)) {
     Send(old, WM_NCACTIVATE, FALSE, (LPARAM)hwnd);
     Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, Iconic(old)), (LPARAM)hwnd);
@@ -102,17 +104,34 @@ void Activate(HWND hwnd) {
   Send(hwnd, WM_NCACTIVATE, TRUE, (LPARAM)old);
   Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, Iconic(hwnd)), (LPARAM)old);
   // DefWindowProcA focuses a window it activates, unless it is minimized.
-  if (active == hwnd && Iconic(hwnd)) SetFocusTo(hwnd);
+  if (Active() == hwnd && Iconic(hwnd)) SetFocusTo(hwnd);
+}
+
+// What another thread is told to do: the window may be gone by its turn.
+void ActivateIfThere(HWND hwnd) {
+  if (!hwnd || Find(hwnd)) Activate(hwnd);
+}
+
+// Activation of another thread's window, as under Wine: the thread that had
+// the foreground loses its activation, and the window's own thread
+// activates it, each on its own thread, told without waiting for it.
+void SetForeground(HWND hwnd) {
+  Window* w = Find(hwnd);
+  Thread* owner = w ? w->owner : Me();
+  Thread* before = ThreadById(foreground);
+  foreground = hwnd ? owner->id : 0;
+  if (before && before != owner) RunOn(before, ActivateIfThere, nullptr);
+  RunOn(owner, ActivateIfThere, hwnd);
 }
 
 // The active window went away: the next visible one below it takes over.
 void ActivateNext(HWND leaving) {
-  if (active != leaving) return;
+  if (Active() != leaving) return;
   for (HWND hwnd : zorder) {
     Window* w = Find(hwnd);
-    if (hwnd != leaving && w && !w->destroying && (w->style & WS_VISIBLE)) return Activate(hwnd);
+    if (hwnd != leaving && w && !w->destroying && (w->style & WS_VISIBLE)) return SetForeground(hwnd);
   }
-  Activate(nullptr);
+  SetForeground(nullptr);
 }
 
 // A top-level window erases at once what a change of placement uncovered
@@ -179,7 +198,7 @@ void Move(HWND hwnd, RECT to, UINT flags, HWND insertAfter = nullptr, bool chang
   // Activation comes whether or not anything else changed.
   if (!(flags & SWP_NOACTIVATE) && !hide) {
     if (TopLevel(w))
-      Activate(hwnd);
+      SetForeground(hwnd);
     else
       Send(hwnd, WM_CHILDACTIVATE, 0, 0);
     if (!(w = Find(hwnd))) return;
@@ -388,16 +407,18 @@ void SendSizeMove(HWND hwnd) {
   if (Find(hwnd)) Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
-HWND Focus() { return focus; }
+HWND& Active() { return Me()->active; }
 
-HWND Active() { return active; }
+HWND& Focus() { return Me()->focus; }
+
+Thread* ForegroundThread() { return ThreadById(foreground); }
 
 void SetFocusTo(HWND hwnd) {
-  HWND old = focus;
+  HWND old = Focus();
   if (old == hwnd) return;
-  focus = hwnd;
+  Focus() = hwnd;
   if (Find(old)) Send(old, WM_KILLFOCUS, (WPARAM)hwnd, 0);
-  if (hwnd && focus == hwnd) Send(hwnd, WM_SETFOCUS, (WPARAM)old, 0);
+  if (hwnd && Focus() == hwnd) Send(hwnd, WM_SETFOCUS, (WPARAM)old, 0);
 }
 
 void Link(HWND hwnd) { zorder.insert(zorder.begin(), hwnd); }
@@ -410,15 +431,17 @@ void Hide(HWND hwnd) {
 }
 
 void Unlink(HWND hwnd) {
-  if (active == hwnd) active = nullptr;
-  if (focus == hwnd) focus = nullptr;
+  Thread* owner = Find(hwnd)->owner;
+  if (owner->active == hwnd) owner->active = nullptr;
+  if (owner->focus == hwnd) owner->focus = nullptr;
   zorder.erase(std::remove(zorder.begin(), zorder.end(), hwnd), zorder.end());
 }
 
 std::vector<HWND> ZOrder() { return zorder; }
 
 void ResetPlacement() {
-  active = focus = nullptr;
+  for (Thread* t : AllThreads()) t->active = t->focus = nullptr;
+  foreground = 0;
   zorder.clear();
 }
 
@@ -439,7 +462,7 @@ BOOL Show(HWND hwnd, int command) {
     case SW_SHOWMINNOACTIVE: {
       // Minimizing shows the window without WM_SHOWWINDOW.
       if (state == WS_MINIMIZE && wasVisible) break;
-      if (focus && focus == hwnd) SetFocusTo(nullptr);
+      if (Focus() && Focus() == hwnd) SetFocusTo(nullptr);
       if (!(w = Find(hwnd))) return wasVisible;
       if (!state) w->restored = w->rect;
       w->restoreMaximized = state == WS_MAXIMIZE;
@@ -466,7 +489,7 @@ BOOL Show(HWND hwnd, int command) {
         Move(hwnd, w->restored, kStateFlags | (wasVisible ? 0 : SWP_SHOWWINDOW) | noActivate | quiet, nullptr, true, 0);
         // A window restored from an icon while active gets its focus back and
         // hears of its activation again.
-        if (wasIconic && active == hwnd) {
+        if (wasIconic && Active() == hwnd) {
           SetFocusTo(hwnd);
           if (Find(hwnd)) Send(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
         }
@@ -495,11 +518,13 @@ BOOL Show(HWND hwnd, int command) {
 using host::Window;
 
 BOOL WINAPI ShowWindow(HWND hwnd, int showCommand) {
+  host::Locked locked;
   if (host::Fails("ShowWindow") || !host::Lookup(hwnd)) return FALSE;
   return host::Show(hwnd, showCommand);
 }
 
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  host::Locked locked;
   if (host::Fails("SetWindowPos")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -516,6 +541,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
 }
 
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
+  host::Locked locked;
   if (host::Fails("GetClientRect")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(rect)) return FALSE;
@@ -524,6 +550,7 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
+  host::Locked locked;
   if (host::Fails("GetWindowRect")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(rect)) return FALSE;
@@ -532,12 +559,14 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  host::Locked locked;
   if (host::Fails("MoveWindow") || !host::Lookup(hwnd)) return FALSE;
   host::SkipNextCheck();
   return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
+  host::Locked locked;
   if (host::Fails("ClientToScreen")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(point)) return FALSE;
@@ -548,6 +577,7 @@ BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
 }
 
 BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
+  host::Locked locked;
   if (host::Fails("ScreenToClient")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(point)) return FALSE;
@@ -558,8 +588,9 @@ BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
 }
 
 HWND WINAPI SetFocus(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("SetFocus")) return nullptr;
-  HWND old = host::focus;
+  HWND old = host::Focus();
   if (!hwnd) {
     host::SetFocusTo(nullptr);
     return old;
@@ -567,10 +598,12 @@ HWND WINAPI SetFocus(HWND hwnd) {
   Window* w = host::Lookup(hwnd);
   if (!w) return nullptr;
   if (hwnd == old) return old;
+  // Only a window of the calling thread takes its focus, as under Wine.
+  if (!host::Mine(w)) return nullptr;
   // Focusing a window activates its top-level window first, shown or not.
   Window* top = w;
   while (top->parent) top = host::Find(top->parent);
-  if (host::active != top->hwnd) {
+  if (host::Active() != top->hwnd) {
     host::Activate(top->hwnd);
     if (!host::Find(hwnd)) return nullptr;
   }
@@ -579,13 +612,15 @@ HWND WINAPI SetFocus(HWND hwnd) {
 }
 
 HWND WINAPI GetFocus(void) {
+  host::Locked locked;
   if (host::Fails("GetFocus")) return nullptr;
-  return host::focus;
+  return host::Focus();
 }
 
 HWND WINAPI GetActiveWindow(void) {
+  host::Locked locked;
   if (host::Fails("GetActiveWindow")) return nullptr;
-  return host::active;
+  return host::Active();
 }
 
 // Wine's answers in the test rig (1024 x 768, no window manager), index by

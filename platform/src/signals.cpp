@@ -1,6 +1,7 @@
 // SIGINT and SIGTERM on the host: the handler only notes the request and
-// wakes a wait in GetMessageA, which then asks the windows to close. A
-// self-pipe wakes the wait whichever thread the signal lands on.
+// wakes the waits of the window system, whose GetMessageA then asks the
+// windows to close. A self-pipe wakes them whichever thread the signal
+// lands on.
 #include "internal.h"
 
 #include <errno.h>
@@ -11,6 +12,8 @@
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <mutex>
 
 namespace host {
 namespace {
@@ -35,10 +38,13 @@ void OnSignal(int sig) {
 }
 
 void OpenWakePipe() {
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    perror("host platform: pipe2");
-    abort();
-  }
+  static std::once_flag opened;
+  std::call_once(opened, [] {
+    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+      perror("host platform: pipe2");
+      abort();
+    }
+  });
 }
 
 }  // namespace
@@ -49,14 +55,17 @@ bool TakeCloseRequest() {
   return true;
 }
 
-void WaitForSignal(int64_t timeoutNs) {
+void WaitForSignalOr(int fd, int64_t timeoutNs) {
   OpenWakePipe();
   timespec timeout = {(time_t)(timeoutNs / 1000000000), (long)(timeoutNs % 1000000000)};
-  pollfd wake = {wakePipe[0], POLLIN, 0};
-  ppoll(&wake, 1, timeoutNs < 0 ? nullptr : &timeout, nullptr);
+  pollfd wake[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+  ppoll(wake, 2, timeoutNs < 0 ? nullptr : &timeout, nullptr);
+  // Left in the pipe, a signal would wake every later wait at once; the
+  // request itself stays until GetMessageA takes it.
   char drain[64];
-  while (read(wakePipe[0], drain, sizeof drain) > 0) {
-  }
+  if (wake[1].revents)
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
 }
 
 void CatchSignals() {

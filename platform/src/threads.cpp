@@ -1,12 +1,20 @@
-// What several threads of a program share on the host: thread ids,
-// thread-local storage slots and critical sections, each on its POSIX
-// counterpart so that ThreadSanitizer sees every lock.
+// Threads on the host: each one that uses the window system has a record
+// of its own (its queue, its wait); CreateThread starts POSIX threads that
+// are waited on through their handles. Thread-local storage slots and
+// critical sections sit on their POSIX counterparts, so that
+// ThreadSanitizer sees every lock.
 #include "internal.h"
 
+#include <limits.h>
 #include <pthread.h>
+#include <semaphore.h>
+#include <stdio.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <map>
+#include <memory>
 #include <mutex>
 
 static_assert(sizeof(pthread_mutex_t) <= sizeof(CRITICAL_SECTION),
@@ -23,8 +31,162 @@ thread_local void* slotValue[kSlots];
 
 pthread_mutex_t* MutexOf(LPCRITICAL_SECTION section) { return (pthread_mutex_t*)section; }
 
+std::map<DWORD, std::unique_ptr<Thread>>& Threads() {
+  static std::map<DWORD, std::unique_ptr<Thread>> threads;
+  return threads;
+}
+
+thread_local Thread* me = nullptr;
+thread_local DWORD exitCode = 0;
+
+// Its end takes the thread's windows, answers the sends waiting for it and
+// signals its handle.
+void Ends() {
+  Locked locked;
+  Thread* t = me;
+  if (!t) return;
+  ForgetThreadWindows(t);
+  DropSends(t);
+  if (t->object) {
+    t->object->exitCode = exitCode;
+    Signal(t->object.get());
+  }
+  close(t->wakeFd);
+  me = nullptr;
+  Threads().erase(t->id);
+  ThreadGone(t);
+}
+
+struct Leaving {
+  bool armed = false;
+  ~Leaving() {
+    // The process's first thread ends with the process: nothing waits for it.
+    if (armed && GetCurrentThreadId() != (DWORD)getpid()) Ends();
+  }
+};
+thread_local Leaving leaving;
+
+struct Start {
+  LPTHREAD_START_ROUTINE routine;
+  LPVOID parameter;
+  std::shared_ptr<Object> object;
+  sem_t registered;
+};
+
+void* Run(void* arg) {
+  Start* start = (Start*)arg;
+  LPTHREAD_START_ROUTINE routine = start->routine;
+  LPVOID parameter = start->parameter;
+  Object* object = start->object.get();
+  {
+    Locked locked;
+    Me()->object = start->object;
+    object->threadId = me->id;
+  }
+  sem_post(&start->registered);  // the creator's: not to be touched after this
+  {
+    Locked locked;
+    while (object->suspended > 0) WaitOn(object, me, kNever, "a suspended thread");
+  }
+  exitCode = routine(parameter);
+  return nullptr;
+}
+
 }  // namespace
+
+Thread* Me() {
+  CheckHeld();
+  if (me) return me;
+  auto t = std::make_unique<Thread>();
+  t->id = GetCurrentThreadId();
+  t->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (t->wakeFd < 0) {
+    perror("host platform: eventfd");
+    abort();
+  }
+  me = t.get();
+  Threads()[t->id] = std::move(t);
+  leaving.armed = true;
+  return me;
+}
+
+Thread* MyQueue() {
+  Thread* t = Me();
+  t->hasQueue = true;
+  return t;
+}
+
+Thread* MeIfAny() { return me; }
+
+Thread* ThreadById(DWORD id) {
+  auto it = Threads().find(id);
+  return it == Threads().end() ? nullptr : it->second.get();
+}
+
+std::vector<Thread*> AllThreads() {
+  std::vector<Thread*> all;
+  for (auto& entry : Threads()) all.push_back(entry.second.get());
+  return all;
+}
+
 }  // namespace host
+
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD flags, LPDWORD threadId) {
+  (void)security;  // one user here
+  host::Locked locked;
+  if (host::Fails("CreateThread")) return nullptr;
+  auto object = std::make_shared<host::Object>();
+  object->kind = host::Object::kThread;
+  object->suspended = (flags & CREATE_SUSPENDED) ? 1 : 0;
+  host::Start run = {start, parameter, object, {}};
+  sem_init(&run.registered, 0, 0);
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  if (stackSize)
+    pthread_attr_setstacksize(&attributes, stackSize < (SIZE_T)PTHREAD_STACK_MIN ? (SIZE_T)PTHREAD_STACK_MIN : stackSize);
+  pthread_t thread;
+  int failed = pthread_create(&thread, &attributes, host::Run, &run);
+  pthread_attr_destroy(&attributes);
+  if (failed) {
+    sem_destroy(&run.registered);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  {
+    // Counted among the threads before the creator goes on, so that no wait
+    // takes the window system for idle while it starts.
+    host::Unlocked unlocked;
+    while (sem_wait(&run.registered) != 0) {
+    }
+  }
+  sem_destroy(&run.registered);
+  if (threadId) *threadId = object->threadId;
+  return host::NewHandle(object);
+}
+
+void WINAPI ExitThread(DWORD exitCode) {
+  host::exitCode = exitCode;
+  pthread_exit(nullptr);
+}
+
+BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
+  host::Locked locked;
+  auto object = host::ObjectOf(thread, host::Object::kThread);
+  if (!object || !host::Given(exitCode)) return FALSE;
+  *exitCode = object->exitCode;
+  return TRUE;
+}
+
+DWORD WINAPI ResumeThread(HANDLE thread) {
+  host::Locked locked;
+  auto object = host::ObjectOf(thread, host::Object::kThread);
+  if (!object) return (DWORD)-1;
+  DWORD before = (DWORD)object->suspended;
+  if (object->suspended > 0 && --object->suspended == 0) host::WakeWaiters(object.get());
+  return before;
+}
 
 DWORD WINAPI GetCurrentThreadId(void) { return (DWORD)syscall(SYS_gettid); }
 

@@ -1,5 +1,7 @@
 // Window classes and windows: registration, creation and destruction, the
-// window text, properties, and the default window procedure.
+// window text, properties, and the default window procedure. A window
+// belongs to the thread that made it: messages sent to it from another
+// thread wait for that thread, and only it may destroy the window.
 #include "internal.h"
 
 #include <string.h>
@@ -25,8 +27,10 @@ std::map<uintptr_t, std::unique_ptr<Window>>& Windows() {
   return windows;
 }
 
-WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom) {
+WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom, bool unicode = false, WNDPROC wideProc = nullptr) {
   auto cls = std::make_unique<WindowClass>();
+  cls->unicode = unicode;
+  cls->wideProc = wideProc;
   cls->name = desc.lpszClassName;
   if (desc.lpszMenuName && !IsIntAtom(desc.lpszMenuName)) cls->menuName = desc.lpszMenuName;
   cls->desc = desc;
@@ -44,11 +48,11 @@ void AddBuiltins() {
   WNDCLASSA dialog = {};
   dialog.lpfnWndProc = DialogProc;
   dialog.lpszClassName = "#32770";
-  AddClass(dialog, 32770);
+  AddClass(dialog, 32770, false, DialogProcW);
   WNDCLASSA label = {};
   label.lpfnWndProc = StaticProc;
   label.lpszClassName = "Static";  // the name Windows reports for "STATIC"
-  AddClass(label, kFirstAtom);
+  AddClass(label, kFirstAtom, false, StaticProcW);
 }
 
 // Class and property names are atoms, which Windows compares without regard
@@ -100,6 +104,27 @@ void SendDestroy(HWND hwnd) {
   }
 }
 
+// Takes the window and its children out of every table, and sends nothing.
+void Forget(HWND hwnd) {
+  Window* w = Find(hwnd);
+  while (!w->zorder.empty()) {
+    HWND child = w->zorder.front();
+    if (Find(child)) {
+      Forget(child);
+    } else {
+      for (std::vector<HWND>* siblings : {&w->children, &w->zorder})
+        siblings->erase(std::remove(siblings->begin(), siblings->end(), child), siblings->end());
+    }
+  }
+  Unlink(hwnd);
+  if (Window* parent = Find(w->parent)) {
+    for (std::vector<HWND>* siblings : {&parent->children, &parent->zorder})
+      siblings->erase(std::remove(siblings->begin(), siblings->end(), hwnd), siblings->end());
+  }
+  ForgetWindow(hwnd);
+  Windows().erase((uintptr_t)hwnd);
+}
+
 void Release(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return;
@@ -109,14 +134,7 @@ void Release(HWND hwnd) {
     w = Find(hwnd);
   }
   Send(hwnd, WM_NCDESTROY, 0, 0);
-  if (!(w = Find(hwnd))) return;
-  Unlink(hwnd);
-  if (Window* parent = Find(w->parent)) {
-    for (std::vector<HWND>* siblings : {&parent->children, &parent->zorder})
-      siblings->erase(std::remove(siblings->begin(), siblings->end(), hwnd), siblings->end());
-  }
-  ForgetWindow(hwnd);
-  Windows().erase((uintptr_t)hwnd);
+  if (Find(hwnd)) Forget(hwnd);
 }
 
 // A window whose creation its procedure refused: Windows sends it
@@ -164,6 +182,7 @@ bool Given(const void* out) {
 }
 
 Window* Find(HWND hwnd) {
+  CheckHeld();
   auto it = Windows().find((uintptr_t)hwnd);
   return it == Windows().end() ? nullptr : it->second.get();
 }
@@ -174,10 +193,56 @@ Window* Lookup(HWND hwnd) {
   return w;
 }
 
-LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return SendAs(hwnd, msg, wParam, lParam, false); }
+
+LRESULT SendAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode) {
   Window* w = Lookup(hwnd);
   if (!w) return 0;
-  return (w->proc ? w->proc : DefProc)(hwnd, msg, wParam, lParam);
+  if (!Mine(w)) return SendAcross(w, msg, wParam, lParam, unicode);
+  WNDPROC proc = w->proc ? w->proc : w->unicode ? DefProcW : DefProc;
+  bool procUnicode = w->unicode;
+  Unlocked unlocked;
+  return CallConverted(proc, procUnicode, hwnd, msg, wParam, lParam, unicode);
+}
+
+void SetText(Window* w, const std::string& text) {
+  w->text = text;
+  w->wideText = Widen(text.data(), text.size());
+}
+
+void SetText(Window* w, const std::wstring& text) {
+  w->wideText = text;
+  w->text = Narrow(text.data(), text.size());
+}
+
+WNDPROC Face(WNDPROC proc, bool unicode) {
+  for (const auto& cls : Classes())
+    if (cls->wideProc && (proc == cls->wideProc || proc == cls->desc.lpfnWndProc))
+      return unicode ? cls->wideProc : cls->desc.lpfnWndProc;
+  return proc;
+}
+
+bool Mine(const Window* w) { return w->owner == MeIfAny(); }
+
+bool InFilter(HWND hwnd, HWND filter) {
+  if (!filter) return true;
+  if (filter == (HWND)-1) return !hwnd;  // the thread's own messages only
+  for (Window* w = Find(hwnd); w; w = Find(w->parent))
+    if (w->hwnd == filter) return true;
+  return false;
+}
+
+// As under Wine, the windows of a thread that ends go without a message.
+void ForgetThreadWindows(Thread* t) {
+  std::vector<HWND> gone;
+  for (Window* w : AllWindows())
+    if (w->owner == t) gone.push_back(w->hwnd);
+  for (HWND hwnd : gone) {
+    Window* w = Find(hwnd);
+    if (!w) continue;  // went with its parent
+    MarkDestroying(w);
+    Forget(hwnd);
+  }
 }
 
 void Destroy(HWND hwnd) {
@@ -198,6 +263,7 @@ void Destroy(HWND hwnd) {
 }
 
 std::vector<Window*> AllWindows() {
+  CheckHeld();
   std::vector<Window*> all;
   for (auto& entry : Windows()) all.push_back(entry.second.get());
   return all;
@@ -216,10 +282,9 @@ void ResetWindows() {
 
 using host::Window;
 
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
-  if (host::Fails("RegisterClassA")) return 0;
-  if (!wndClass || !wndClass->lpszClassName || host::IsIntAtom(wndClass->lpszClassName) ||
-      !*wndClass->lpszClassName) {
+ATOM host::Register(const WNDCLASSA& desc, bool unicode) {
+  const WNDCLASSA* wndClass = &desc;
+  if (!wndClass->lpszClassName || host::IsIntAtom(wndClass->lpszClassName) || !*wndClass->lpszClassName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -234,28 +299,20 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
     return 0;
   }
   ATOM atom = host::Classes().back()->atom + 1;
-  return host::AddClass(*wndClass, atom)->atom;
+  return host::AddClass(*wndClass, atom, unicode)->atom;
 }
 
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass) {
-  if (host::Fails("RegisterClassExA")) return 0;
-  if (!wndClass || wndClass->cbSize != sizeof *wndClass) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
+HWND host::Create(DWORD exStyle, const void* className, const void* windowName, bool unicode, DWORD style,
+                  int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  // Class names are kept in the ANSI code page; the creation messages get
+  // the names as the caller gave them.
+  std::string narrowed;
+  LPCSTR lookup = (LPCSTR)className;
+  if (unicode && !host::IsIntAtom(lookup)) {
+    narrowed = host::Narrow((LPCWSTR)className, wcslen((LPCWSTR)className));
+    lookup = narrowed.c_str();
   }
-  // The small icon is all the Ex form adds, and nothing is drawn here.
-  WNDCLASSA plain = {wndClass->style,      wndClass->lpfnWndProc, wndClass->cbClsExtra,    wndClass->cbWndExtra,
-                     wndClass->hInstance,  wndClass->hIcon,       wndClass->hCursor,       wndClass->hbrBackground,
-                     wndClass->lpszMenuName, wndClass->lpszClassName};
-  host::SkipNextCheck();
-  return RegisterClassA(&plain);
-}
-
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                            int y, int width, int height, HWND parent, HMENU menu,
-                            HINSTANCE instance, LPVOID param) {
-  if (host::Fails("CreateWindowExA")) return nullptr;
-  const host::WindowClass* cls = host::FindClass(className);
+  const host::WindowClass* cls = host::FindClass(lookup);
   if (!cls) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
@@ -270,9 +327,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   HWND hwnd = (HWND)host::lastHandle;
   w->hwnd = hwnd;
   w->cls = cls;
+  w->owner = host::MyQueue();
   w->parent = parent;
-  w->proc = cls->desc.lpfnWndProc;
-  w->owner = nullptr;
+  // A built-in class's window takes the kind of the call that made it.
+  w->unicode = cls->wideProc ? unicode : cls->unicode;
+  w->proc = w->unicode && cls->wideProc ? cls->wideProc : cls->desc.lpfnWndProc;
+  w->ownerWindow = nullptr;
   w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
   w->instance = instance;
   w->userData = 0;
@@ -301,18 +361,18 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   RECT r = host::Find(hwnd)->rect;
   CREATESTRUCTA cs = {param,   instance, menu,       parent,    (int)(r.bottom - r.top),
                       (int)(r.right - r.left),      (int)r.top, (int)r.left, (LONG)style,
-                      windowName, className, exStyle};
+                      (LPCSTR)windowName, (LPCSTR)className, exStyle};
   if (overlapped || (style & WS_THICKFRAME)) {
     MINMAXINFO info = {};
     host::FillMinMaxInfo(host::Find(hwnd), &info);
     host::Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
     if (!host::Find(hwnd)) return host::Refuse(hwnd);
   }
-  if (!host::Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) return host::Refuse(hwnd);
+  if (!host::SendAs(hwnd, WM_NCCREATE, 0, (LPARAM)&cs, unicode)) return host::Refuse(hwnd);
   if (!host::Find(hwnd)) return host::Refuse(hwnd);
   host::Send(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
   if (!host::Find(hwnd)) return host::Refuse(hwnd);
-  if (host::Send(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) return host::Refuse(hwnd);
+  if (host::SendAs(hwnd, WM_CREATE, 0, (LPARAM)&cs, unicode) == -1) return host::Refuse(hwnd);
   Window* made = host::Find(hwnd);
   if (made && !made->needSize) host::SendSizeMove(hwnd);
   if (parent && host::Find(hwnd) && host::Find(parent) && !(exStyle & WS_EX_NOPARENTNOTIFY))
@@ -322,18 +382,56 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   return hwnd;
 }
 
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
+  host::Locked locked;
+  if (host::Fails("RegisterClassA")) return 0;
+  if (!host::Given(wndClass)) return 0;
+  return host::Register(*wndClass, false);
+}
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass) {
+  host::Locked locked;
+  if (host::Fails("RegisterClassExA")) return 0;
+  if (!wndClass || wndClass->cbSize != sizeof *wndClass) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // The small icon is all the Ex form adds, and nothing is drawn here.
+  WNDCLASSA plain = {wndClass->style,      wndClass->lpfnWndProc, wndClass->cbClsExtra,    wndClass->cbWndExtra,
+                     wndClass->hInstance,  wndClass->hIcon,       wndClass->hCursor,       wndClass->hbrBackground,
+                     wndClass->lpszMenuName, wndClass->lpszClassName};
+  return host::Register(plain, false);
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  host::Locked locked;
+  if (host::Fails("CreateWindowExA")) return nullptr;
+  return host::Create(exStyle, className, windowName, false, style, x, y, width, height, parent, menu, instance,
+                      param);
+}
+
 BOOL WINAPI DestroyWindow(HWND hwnd) {
-  if (host::Fails("DestroyWindow") || !host::Lookup(hwnd)) return FALSE;
+  host::Locked locked;
+  if (host::Fails("DestroyWindow")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return FALSE;
+  if (!host::Mine(w)) {
+    SetLastError(ERROR_ACCESS_DENIED);  // only its own thread destroys a window
+    return FALSE;
+  }
   host::Destroy(hwnd);
   return TRUE;
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsWindow")) return FALSE;
   return host::Lookup(hwnd) != nullptr;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsWindowVisible")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -344,18 +442,21 @@ BOOL WINAPI IsWindowVisible(HWND hwnd) {
 }
 
 BOOL WINAPI IsIconic(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("IsIconic")) return FALSE;
   Window* w = host::Lookup(hwnd);
   return w && (w->style & WS_MINIMIZE);
 }
 
 HWND WINAPI GetParent(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("GetParent")) return nullptr;
   Window* w = host::Lookup(hwnd);
   return w ? w->parent : nullptr;
 }
 
 int WINAPI GetClassNameA(HWND hwnd, LPSTR className, int maxCount) {
+  host::Locked locked;
   if (host::Fails("GetClassNameA")) return 0;
   Window* w = host::Lookup(hwnd);
   if (!w || maxCount <= 0 || !host::Given(className)) return 0;
@@ -366,22 +467,26 @@ int WINAPI GetClassNameA(HWND hwnd, LPSTR className, int maxCount) {
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
+  host::Locked locked;
   if (host::Fails("SetWindowTextA") || !host::Lookup(hwnd)) return FALSE;
   return host::Send(hwnd, WM_SETTEXT, 0, (LPARAM)text) != 0;
 }
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
+  host::Locked locked;
   if (host::Fails("GetWindowTextA") || !host::Lookup(hwnd) || maxCount <= 0 || !host::Given(text)) return 0;
   text[0] = '\0';
   return (int)host::Send(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)text);
 }
 
 int WINAPI GetWindowTextLengthA(HWND hwnd) {
+  host::Locked locked;
   if (host::Fails("GetWindowTextLengthA") || !host::Lookup(hwnd)) return 0;
   return (int)host::Send(hwnd, WM_GETTEXTLENGTH, 0, 0);
 }
 
 BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
+  host::Locked locked;
   if (host::Fails("SetPropA")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(name)) return FALSE;
@@ -393,6 +498,7 @@ BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
 }
 
 HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
+  host::Locked locked;
   if (host::Fails("GetPropA")) return nullptr;
   Window* w = host::Lookup(hwnd);
   if (!w || !name) return nullptr;
@@ -401,19 +507,27 @@ HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   if (host::Fails("SendMessageA")) return 0;
   return host::Send(hwnd, msg, wParam, lParam);
 }
 
-// Every send comes from the window's own thread here.
-BOOL WINAPI InSendMessage(void) { return FALSE; }
+DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  host::Locked locked;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return 0;
+  if (processId) *processId = GetCurrentProcessId();
+  return w->owner->id;
+}
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   if (host::Fails("DefWindowProcA")) return 0;
   return host::DefProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
   Window* w = host::Lookup(hwnd);
   if (!w) return 0;
   switch (msg) {
@@ -449,24 +563,19 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return TRUE;
     case WM_NCCREATE: {
       const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
-      if (cs && cs->lpszName && !host::IsIntAtom(cs->lpszName)) w->text = cs->lpszName;
+      if (cs && cs->lpszName && !host::IsIntAtom(cs->lpszName)) host::SetText(w, std::string(cs->lpszName));
       return TRUE;
     }
     case WM_CLOSE:
       host::Destroy(hwnd);
       return 0;
     case WM_SETTEXT:
-      w->text = lParam ? (LPCSTR)lParam : "";
+      host::SetText(w, std::string(lParam ? (LPCSTR)lParam : ""));
       host::DrawCaption(hwnd);
       return TRUE;
-    case WM_GETTEXT: {
-      LPSTR out = (LPSTR)lParam;
-      if (!out || wParam == 0) return 0;
-      size_t n = w->text.size() < wParam - 1 ? w->text.size() : wParam - 1;
-      memcpy(out, w->text.data(), n);
-      out[n] = '\0';
-      return (LRESULT)n;
-    }
+    case WM_GETTEXT:
+      if (!lParam || wParam == 0) return 0;
+      return host::CopyOut(w->text, (LPSTR)lParam, wParam);
     case WM_GETTEXTLENGTH:
       return (LRESULT)w->text.size();
     case WM_NCHITTEST:
@@ -477,5 +586,31 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return host::DefMouse(hwnd, msg, wParam, lParam);
     default:
       return 0;
+  }
+}
+
+// DefWindowProcW's: the text messages in wide characters, the rest as
+// DefWindowProcA.
+LRESULT CALLBACK host::DefProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  host::Locked locked;
+  Window* w = host::Lookup(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      const CREATESTRUCTW* cs = (const CREATESTRUCTW*)lParam;
+      if (cs && cs->lpszName && !host::IsIntAtom((LPCSTR)cs->lpszName)) host::SetText(w, std::wstring(cs->lpszName));
+      return TRUE;
+    }
+    case WM_SETTEXT:
+      host::SetText(w, std::wstring(lParam ? (LPCWSTR)lParam : L""));
+      host::DrawCaption(hwnd);
+      return TRUE;
+    case WM_GETTEXT:
+      if (!lParam || wParam == 0) return 0;
+      return host::CopyOut(w->wideText, (LPWSTR)lParam, wParam);
+    case WM_GETTEXTLENGTH:
+      return (LRESULT)w->wideText.size();
+    default:
+      return host::DefProc(hwnd, msg, wParam, lParam);
   }
 }

@@ -229,6 +229,124 @@ TEST_F(VirtualTime, ThreadTimersCountDownFromTheTop) {
   EXPECT_EQ((std::vector<UINT_PTR>{0x7FFF, 0x7FFE}), HostCtl_Timers(nullptr));
 }
 
+// One virtual clock for every thread: it moves while all of them wait, to the
+// first deadline among them, and each thread's timers fire on that thread.
+class ThreadedTime : public RecorderTest {
+ public:
+  struct Fired {
+    std::string who;
+    DWORD at;
+  };
+  std::vector<Fired> fired;  // guarded by the window system: appended by whoever handles a timer
+  HWND wb = nullptr;
+  HANDLE ready = nullptr;
+  std::string className() const { return ClassName(); }
+};
+
+ThreadedTime* threadedTime = nullptr;
+
+// B's window closes itself at its second timer.
+LRESULT CALLBACK TimedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  static int ticks = 0;
+  if (msg == WM_TIMER) {
+    threadedTime->fired.push_back({"B", HostCtl_Now()});
+    if (++ticks == 2) DestroyWindow(hwnd);
+    return 0;
+  }
+  if (msg == WM_CREATE) ticks = 0;
+  if (msg == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+DWORD WINAPI TimedLoop(LPVOID) {
+  WNDCLASSA wc = testkit::Description("ThreadedTime.B", TimedProc);
+  RegisterClassA(&wc);
+  threadedTime->wb = testkit::MakeWindow("ThreadedTime.B");
+  SetTimer(threadedTime->wb, 1, 300, nullptr);
+  SetEvent(threadedTime->ready);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  return 0;
+}
+
+TEST_F(ThreadedTime, TimersOfEachThreadFireOnItAsTheSharedClockReachesThem) {
+  threadedTime = this;
+  ready = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HWND wa = CreateTop();
+  SetTimer(wa, 1, 500, nullptr);
+  HANDLE b = CreateThread(nullptr, 0, TimedLoop, nullptr, 0, nullptr);
+  WaitForSingleObject(ready, INFINITE);
+  // A takes its own timer twice, B its own twice meanwhile (at 300 and 600).
+  MSG msg;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(TRUE, GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(wa, msg.hwnd);
+    fired.push_back({"A", HostCtl_Now()});
+  }
+  EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(b, INFINITE));
+  CloseHandle(b);
+  CloseHandle(ready);
+  std::vector<std::string> seen;
+  for (const Fired& f : fired) seen.push_back(f.who + " " + std::to_string(f.at));
+  EXPECT_EQ((std::vector<std::string>{"B 300", "A 500", "B 600", "A 1000"}), seen);
+  EXPECT_EQ(1000u, HostCtl_Now());
+}
+
+DWORD WINAPI WaitsForMessages(LPVOID) {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  return (DWORD)msg.wParam;
+}
+
+// A wait's time-out is a deadline on the clock like a timer's; a thread that
+// waits for messages only never moves it.
+TEST_F(ThreadedTime, AWaitTimesOutOnTheClockWhileTheOtherThreadWaits) {
+  DWORD id = 0;
+  HANDLE b = CreateThread(nullptr, 0, WaitsForMessages, nullptr, 0, &id);
+  EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(b, 250));
+  EXPECT_EQ(250u, HostCtl_Now());
+  HostCtl_Advance(50);
+  EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(b, 0));
+  EXPECT_EQ(300u, HostCtl_Now());
+  EXPECT_TRUE(PostThreadMessageA(id, WM_QUIT, 7, 0));  // B has its queue: it waited in GetMessageA
+  EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(b, INFINITE));
+  DWORD code = 0;
+  GetExitCodeThread(b, &code);
+  EXPECT_EQ(7u, code);
+  CloseHandle(b);
+}
+
+TEST_F(ThreadedTime, EveryThreadWaitingForNothingEndsTheTest) {
+  EXPECT_DEATH(
+      {
+        HANDLE b = CreateThread(nullptr, 0, WaitsForMessages, nullptr, 0, nullptr);
+        WaitForSingleObject(b, INFINITE);
+      },
+      "would wait forever");
+}
+
+// A send to a thread that waits without looking at its messages locks up on
+// Windows too: the layer says so instead of hanging.
+DWORD WINAPI MakesAWindowAndWaits(LPVOID context) {
+  ThreadedTime* test = (ThreadedTime*)context;
+  test->wb = testkit::MakeWindow(test->className().c_str());
+  HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  SetEvent(test->ready);
+  WaitForSingleObject(never, INFINITE);
+  return 0;
+}
+
+TEST_F(ThreadedTime, ASendToAThreadThatNeverLooksEndsTheTest) {
+  EXPECT_DEATH(
+      {
+        ready = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        CreateThread(nullptr, 0, MakesAWindowAndWaits, this, 0, nullptr);
+        WaitForSingleObject(ready, INFINITE);
+        SendMessageA(wb, WM_USER, 0, 0);
+      },
+      "SendMessageA.* would wait forever");
+}
+
 class Inspection : public RecorderTest {};
 
 TEST_F(Inspection, ShowsWindowsTimersAndProperties) {

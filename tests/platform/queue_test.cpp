@@ -5,6 +5,10 @@
 
 #include <testkit.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using platformtest::Message;
@@ -182,6 +186,95 @@ TEST_F(Queue, TimersDieWithTheirWindow) {
   EXPECT_EQ(other, msg.hwnd);
   EXPECT_EQ(1u, msg.wParam);
   KillTimer(other, 1);
+}
+
+// What one GetMessageA with a filter returns, then what is left, in order,
+// as Wine gives them: PostQuitMessage's quit passes every filter once nothing
+// posted does, while a posted WM_QUIT obeys the filters like any posted
+// message; a window filter takes the window's children too.
+TEST_F(Queue, TheQuitAndTheFilters) {
+  HWND wa = CreateTop(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, "a");
+  HWND wo = CreateTop(WS_OVERLAPPEDWINDOW, 400, 0, 300, 200, "o");
+  HWND child = CreateChild(wa, 10, 10, 50, 30, WS_CHILD);
+  auto name = [&](const MSG& m) {
+    std::string window = m.hwnd == wa ? "wa" : m.hwnd == wo ? "wo" : m.hwnd == child ? "child" : m.hwnd ? "?" : "thread";
+    std::string message = m.message == WM_QUIT ? "WM_QUIT" : "WM_USER+" + std::to_string(m.message - WM_USER);
+    return window + " " + message + "(" + std::to_string(m.wParam) + ")";
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> post;
+    HWND filter;
+    UINT filterMin, filterMax;
+    std::vector<std::string> expected;  // the filtered message, then the rest
+  };
+  const UINT U = WM_USER;
+  const Case cases[] = {
+      {"PostQuitMessage, a later message in range", [&] { PostQuitMessage(3); PostMessageA(wa, U, 0, 0); }, nullptr, U, U,
+       {"wa WM_USER+0(0)", "thread WM_QUIT(3)"}},
+      {"posted WM_QUIT, a later message in range", [&] { PostMessageA(nullptr, WM_QUIT, 4, 0); PostMessageA(wa, U, 0, 0); },
+       nullptr, U, U, {"wa WM_USER+0(0)", "thread WM_QUIT(4)"}},
+      {"posted WM_QUIT to a window, a later message in range",
+       [&] { PostMessageA(wa, WM_QUIT, 5, 0); PostMessageA(wa, U, 0, 0); }, nullptr, U, U,
+       {"wa WM_USER+0(0)", "wa WM_QUIT(5)"}},
+      {"posted WM_QUIT and one out of range before the one in range",
+       [&] { PostMessageA(nullptr, WM_QUIT, 4, 0); PostMessageA(wa, U + 1, 0, 0); PostMessageA(wa, U, 0, 0); }, nullptr, U,
+       U, {"wa WM_USER+0(0)", "thread WM_QUIT(4)", "wa WM_USER+1(0)"}},
+      {"PostQuitMessage, a later message of the window", [&] { PostQuitMessage(3); PostMessageA(wa, U, 0, 0); }, wa, 0, 0,
+       {"wa WM_USER+0(0)", "thread WM_QUIT(3)"}},
+      {"posted WM_QUIT, a later message of the window",
+       [&] { PostMessageA(nullptr, WM_QUIT, 4, 0); PostMessageA(wa, U, 0, 0); }, wa, 0, 0,
+       {"wa WM_USER+0(0)", "thread WM_QUIT(4)"}},
+      {"PostQuitMessage and a range nothing is in", [&] { PostQuitMessage(3); }, nullptr, U, U, {"thread WM_QUIT(3)"}},
+      {"PostQuitMessage and a window with nothing", [&] { PostQuitMessage(3); }, wa, 0, 0, {"thread WM_QUIT(3)"}},
+      {"PostQuitMessage, a thread message in range", [&] { PostQuitMessage(3); PostMessageA(nullptr, U + 2, 0, 0); }, nullptr,
+       U, U + 5, {"thread WM_USER+2(0)", "thread WM_QUIT(3)"}},
+      {"PostQuitMessage twice: one quit, the last code", [&] { PostQuitMessage(3); PostQuitMessage(8); }, nullptr, 0, 0,
+       {"thread WM_QUIT(8)"}},
+      {"a child's message and another window's", [&] { PostMessageA(wo, U + 6, 0, 0); PostMessageA(child, U + 4, 0, 0); },
+       wa, 0, 0, {"child WM_USER+4(0)", "wo WM_USER+6(0)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.post();
+    std::vector<std::string> got;
+    MSG msg;
+    ASSERT_NE(-1, GetMessageA(&msg, c.filter, c.filterMin, c.filterMax));
+    got.push_back(name(msg));
+    // The rest, up to a thread timer, which comes after everything posted and the quit.
+    UINT_PTR done = SetTimer(nullptr, 0, 10, nullptr);
+    while (GetMessageA(&msg, nullptr, 0, 0) != -1 && !(msg.message == WM_TIMER && msg.wParam == done))
+      got.push_back(name(msg));
+    KillTimer(nullptr, done);
+    EXPECT_EQ(c.expected, got);
+  }
+}
+
+// A window filter never hands out another window's paint request, and does
+// hand out its children's.
+TEST_F(Queue, AWindowFilterGetsOnlyItsOwnPaintRequests) {
+  HWND wo = CreateTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 300, 300, 200, "o");  // made first: first to paint
+  HWND wa = CreateTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, "a");
+  HWND child = CreateChild(wa, 10, 10, 50, 30);
+  Drain();
+  InvalidateRect(wo, nullptr, TRUE);
+  InvalidateRect(wa, nullptr, TRUE);
+  SetTimer(wa, 1, 100, nullptr);  // what wa gets when nothing else is there
+  std::vector<std::string> got;
+  auto next = [&](HWND filter) {
+    MSG msg;
+    if (GetMessageA(&msg, filter, 0, 0) == -1) return;
+    std::string window = msg.hwnd == wa ? "wa" : msg.hwnd == wo ? "wo" : msg.hwnd == child ? "child" : "?";
+    got.push_back(window + (msg.message == WM_PAINT ? " WM_PAINT" : msg.message == WM_TIMER ? " WM_TIMER" : " other"));
+    DispatchMessageA(&msg);
+  };
+  next(wa);
+  InvalidateRect(child, nullptr, TRUE);
+  next(wa);
+  next(wa);
+  KillTimer(wa, 1);
+  next(nullptr);
+  EXPECT_EQ((std::vector<std::string>{"wa WM_PAINT", "child WM_PAINT", "wa WM_TIMER", "wo WM_PAINT"}), got);
 }
 
 TEST_F(Queue, GetMessageForOneWindowLeavesOthersWaiting) {

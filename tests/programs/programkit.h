@@ -93,7 +93,7 @@ void ExpectRunsOutOfMemory(Request request, size_t size, std::function<void(cons
 // records `before` and then nothing of the program.
 void ExpectRanOut(const Outcome& run, const char* name, const std::vector<std::string>& before);
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define SKIP_UNDER_ASAN() GTEST_SKIP() << "the sanitizer's own memory cannot be capped"
 #else
 #define SKIP_UNDER_ASAN() (void)0

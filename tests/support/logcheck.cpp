@@ -224,7 +224,7 @@ void ExhaustHeap() {
 }
 
 bool AddressSanitized() {
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return true;
 #else
   return false;
