@@ -6,7 +6,7 @@
 // asked about first (WM_NCHITTEST, WM_SETCURSOR) as under Wine, and goes on
 // to another thread's queue when the window there now is that thread's.
 // TranslateMessage makes characters of key messages. GetKeyState gives the
-// keys as of the last input message the thread took, GetAsyncKeyState the
+// keys as of the input message the thread handles, GetAsyncKeyState the
 // keyboard's now.
 #include "internal.h"
 
@@ -26,11 +26,9 @@ const BYTE kToggled = 0x01;
 
 bool Down(const BYTE* keys, int vk) { return (keys[vk] & kDown) != 0; }
 
-// The keys as of the last input the thread took.
-const BYTE* KeysOf(const Thread* t) {
-  static const BYTE kNone[256] = {};
-  return t ? t->keys : kNone;
-}
+// As under Wine: while a thread handles input, the keys as of it; else the
+// keyboard's.
+const BYTE* KeysOf(const Thread* t) { return t && t->handlingInput ? t->keys : keyboard; }
 
 // Set 1 scan codes of a US keyboard; 0x100 marks an extended key.
 UINT ScanCode(BYTE vk) {
@@ -311,6 +309,7 @@ bool TakeInput(Thread* me, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) 
     Input input = *it;
     inputs.erase(it);
     memcpy(me->keys, input.keys, sizeof me->keys);
+    me->handlingInput = true;
     *msg = input.msg;
     if (!mouse || Deliver(msg)) return true;
     it = inputs.begin();

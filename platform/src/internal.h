@@ -159,7 +159,8 @@ struct Thread {
   HWND active = nullptr;       // its active window and focus (placement.cpp)
   HWND focus = nullptr;
   std::deque<Input> input;     // its input not yet taken (input.cpp)
-  BYTE keys[256] = {};         // the keys as of the last input it took: GetKeyState
+  BYTE keys[256] = {};         // the keys as of the last input it took
+  bool handlingInput = false;  // from taking input to its next GetMessageA: GetKeyState gives `keys`
   std::shared_ptr<Object> object;  // its thread object, for a thread of CreateThread
 };
 Thread* Me();           // the calling thread's record, made on first use

@@ -599,7 +599,10 @@ HWND WINAPI SetFocus(HWND hwnd) {
   if (!w) return nullptr;
   if (hwnd == old) return old;
   // Only a window of the calling thread takes its focus, as under Wine.
-  if (!host::Mine(w)) return nullptr;
+  if (!host::Mine(w)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
   // Focusing a window activates its top-level window first, shown or not.
   Window* top = w;
   while (top->parent) top = host::Find(top->parent);

@@ -104,6 +104,7 @@ std::vector<UINT_PTR> TimerIds(HWND hwnd) {
 BOOL GetMessageAs(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, bool unicode) {
   if (!Given(msg)) return -1;
   Thread* me = MyQueue();
+  me->handlingInput = false;
   for (;;) {
     while (ReceiveSent(me)) {
     }

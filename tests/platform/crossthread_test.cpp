@@ -2,8 +2,11 @@
 // to another thread's window wait in that thread's queue; a message sent to
 // it waits until that thread's loop (or a send of its own) handles it, with
 // InSendMessage TRUE meanwhile; only a window's own thread destroys it, and
-// its windows go when it ends. Traffic is compared as literal tables, lines
-// of the form "thread window message(wParam)", " sent" when InSendMessage.
+// its windows go when it ends. Input goes to the thread of the window it is
+// for. Traffic is compared as literal tables, lines of the form "thread
+// window message(wParam)", " sent" when InSendMessage.
+#include "userinput.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -72,6 +75,10 @@ const char* MessageName(UINT msg, char* buffer, size_t size) {
     case WM_ACTIVATE: return "WM_ACTIVATE";
     case WM_SETFOCUS: return "WM_SETFOCUS";
     case WM_KILLFOCUS: return "WM_KILLFOCUS";
+    case WM_KEYDOWN: return "WM_KEYDOWN";
+    case WM_KEYUP: return "WM_KEYUP";
+    case WM_CHAR: return "WM_CHAR";
+    case WM_MOUSEMOVE: return "WM_MOUSEMOVE";
     default: break;
   }
   if (msg >= WM_USER && msg < WM_USER + 100) {
@@ -99,6 +106,7 @@ DWORD WINAPI RunB(LPVOID context) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (!msg.hwnd) test->LogMessage(nullptr, msg.message, msg.wParam);
+    TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   test->Log("quit(" + std::to_string(msg.wParam) + ")");
@@ -345,6 +353,53 @@ TEST_F(CrossThread, ActivationPassesBetweenThreadsWithoutWaiting) {
                   "B wb WM_KILLFOCUS(0)", "B wb WM_DESTROY(0)", "B wb WM_NCDESTROY(0)"},
                  {"B quit(4)"}),
             Of(lines, 'B'));
+}
+
+// The keyboard and the mouse reach the thread of the window they are for:
+// the keys B's focus, the pointer B's window under it. While a thread
+// handles a key its key state is as of that key; a thread that handles none
+// sees the keyboard's, as under Wine.
+TEST_F(CrossThread, InputGoesToTheThreadOfItsWindow) {
+  onMessage = [this](HWND hwnd, UINT msg, WPARAM wParam, LRESULT*) {
+    if (hwnd == wb && msg == WM_KEYDOWN && wParam == 'A')
+      Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
+    if (hwnd == wb && msg == WM_MOUSEMOVE) SetEvent(ready);
+    return false;
+  };
+  bShowsItsWindow = true;
+  StartB();
+  platformtest::KeyDown(VK_SHIFT);
+  Log(GetAsyncKeyState(VK_SHIFT) < 0 ? "the keyboard's Shift down" : "the keyboard's Shift up");
+  Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
+  platformtest::Type('A');
+  platformtest::KeyUp(VK_SHIFT);
+  platformtest::MoveMouse(400, 50);  // over wb's client area
+  WaitForSingleObject(ready, INFINITE);
+  platformtest::ReleaseInput();
+  PostMessageA(wb, WM_CLOSE, 0, 0);
+  JoinB();
+  Table lines = Lines(), inputB;
+  for (const std::string& line : Of(lines, 'B'))
+    if (line.find("ACTIVATE") == std::string::npos && line.find("FOCUS") == std::string::npos)
+      inputB.push_back(line);
+  EXPECT_EQ((Table{"A the keyboard's Shift down", "A Shift down"}), Of(lines, 'A'));
+  EXPECT_EQ(Then({"B wb WM_KEYDOWN(16)", "B wb WM_KEYDOWN(65)", "B Shift down", "B wb WM_CHAR(65)", "B wb WM_KEYUP(65)",
+                  "B wb WM_KEYUP(16)", "B wb WM_MOUSEMOVE(0)"},
+                 kBCloses),
+            inputB);
+}
+
+// A thread focuses only windows of its own.
+TEST_F(CrossThread, AnotherThreadsWindowTakesNoFocus) {
+  StartB();
+  SetFocus(wa);
+  SetLastError(0);
+  EXPECT_EQ(nullptr, SetFocus(wb));
+  EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+  EXPECT_EQ(wa, GetFocus());
+  PostMessageA(wb, WM_CLOSE, 0, 0);
+  JoinB();
+  EXPECT_EQ(kBCloses, Of(Lines(), 'B')) << "B heard of no activation or focus";
 }
 
 DWORD WINAPI WaitsForReady(LPVOID test) {
