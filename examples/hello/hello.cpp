@@ -32,7 +32,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   ZeroBytes(&wc, sizeof wc);
   wc.lpfnWndProc = GWP_WndProc;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
+  wc.hCursor = LoadCursorA(NULL, MAKEINTRESOURCEA(32512));  // IDC_ARROW, which UNICODE makes wide
   wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
   wc.lpszClassName = "hello";
   if (!GWP_RegisterClass(&wc, map, DefWindowProcA)) return 1;

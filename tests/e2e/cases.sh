@@ -20,29 +20,50 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 # probe [OPTION...] PROGRAM [ARG...]: runs a program of $BIN under the probe;
 # the report goes to $work/report. With -pause, the command in $while_paused
-# runs while the probe holds the window open.
+# runs while the probe holds the window open. Every wait of the probe has a
+# bound of its own (a minute at most); Wine that never comes back is ended
+# after the sum of them all, and says so.
+readonly PROBE_BOUND=240
 probe() {
-  local command=("$here/../wine/run.sh" "$RIG" "$PROBE")
+  local command=(timeout -k 10 "$PROBE_BOUND" "$here/../wine/run.sh" "$RIG" "$PROBE")
   while [ "${1:0:1}" = - ]; do
     case $1 in -show | -class | -until | -within) command+=("$1" "$2") && shift ;; *) command+=("$1") ;; esac
     shift
   done
   command+=("$(winpath "$BIN/$1.exe")" "${@:2}")
+  # Wine's output goes to files, never to ctest's pipe: a Wine process that
+  # the probe starts and that outlives it would hold that open.
   if [[ " ${command[*]} " != *" -pause "* ]]; then
-    "${command[@]}" </dev/null >"$work/report" || { cat "$work/report"; fail "probe $*"; }
+    "${command[@]}" </dev/null >"$work/report" 2>"$work/wine-stderr" || probe_failed $? "$@"
   else
     # A FIFO, not a pipe of ours: Wine's own processes may keep a pipe open.
     rm -f "$work/resume" && mkfifo "$work/resume"
-    "${command[@]}" <"$work/resume" >"$work/report" &
+    "${command[@]}" <"$work/resume" >"$work/report" 2>"$work/wine-stderr" &
     local pid=$!
     exec 3>"$work/resume"
-    for _ in $(seq 200); do grep -qx paused "$work/report" && break; sleep 0.05; done
-    grep -qx paused "$work/report" && $while_paused
+    for _ in $(seq 1200); do
+      grep -qx paused "$work/report" && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.05
+    done
+    if grep -qx paused "$work/report"; then
+      $while_paused
+    elif kill -0 $pid 2>/dev/null; then
+      kill $pid
+      cat "$work/report"
+      fail "waited 60 s for the probe to pause with the window shown: probe $*"
+    fi
     echo >&3 2>/dev/null || true
     exec 3>&-
-    wait $pid || { cat "$work/report"; fail "probe $*"; }
+    wait $pid || probe_failed $? "$@"
   fi
   cat "$work/report"
+}
+
+probe_failed() {  # STATUS PROBE-ARGUMENTS...
+  cat "$work/report" "$work/wine-stderr"
+  [ "$1" = 124 ] && fail "waited $PROBE_BOUND s for the probe to end: probe ${*:2}"
+  fail "probe ${*:2}"
 }
 
 has() { grep -qxF -- "$1" "$work/report" || fail "expected the line: $1"; }
@@ -109,9 +130,10 @@ case_blankwin_minimized() {
 readonly DATE_TIME='[0-9]{4} (January|February|March|April|May|June|July|August|September|October|November|December) [0-9]{2} T [0-9]{2}:[0-9]{2}:[0-9]{2} .+'
 
 # Two labels, the upper and the lower half of the client area: "time goes
-# here" and "count" at first; within 4 s "1" and the date and time.
+# here" and "count" at first; at the first refresh (after 2997 ms) "1" and
+# the date and time.
 case_clockwin_labels() {
-  probe -class 'src\demo0001.cpp' -until 1 -within 4000 -close clockwin
+  probe -class 'src\demo0001.cpp' -until 1 -close clockwin
   local w h
   read -r w h < <(client_size 1)
   [ "$(grep -c '^child ' "$work/report")" = 4 ] || fail "not two labels in each report"

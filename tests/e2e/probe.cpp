@@ -5,8 +5,8 @@
 // Starts PROGRAM (with the show command N when given), feeding its standard
 // input a line it should leave unread and collecting its standard output and
 // error. With -class it waits for the program's top-level window of that class
-// and reports it; -until waits (at most -within ms, 4000 by default) until one
-// of the window's children reads TEXT and reports again; -pause prints
+// and reports it; -until waits (at most -within ms, 30000 by default) until
+// one of the window's children reads TEXT and reports again; -pause prints
 // "paused" and waits for a line on its own standard input (time for a
 // screenshot); -close posts WM_CLOSE to the window. Then it waits for the
 // program to end and reports what it wrote and its exit status. Lines:
@@ -21,7 +21,9 @@
 //
 // A program that ends before its window shows gets the line "probe: the
 // program ended first" and then its stdin, stdout, stderr and exit lines.
-// probe's own status is 0 when every step could be taken, 2 otherwise.
+// probe's own status is 0 when every step could be taken, 2 otherwise. Each
+// wait has a bound far above what it takes on a loaded machine; one that is
+// reached ends the probe with a line that says what it waited for.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -35,7 +37,7 @@
 
 namespace {
 
-const DWORD kWindowBound = 10000;  // ms to wait for the window, and for the end
+const DWORD kBound = 60000;  // ms for each step: the window, its answer, the end
 const char kUnread[] = "not for reading\n";
 
 struct Options {
@@ -43,7 +45,7 @@ struct Options {
   int show = SW_SHOWDEFAULT;
   const char* windowClass = nullptr;
   const char* until = nullptr;
-  DWORD within = 4000;
+  DWORD within = 30000;
   bool pause = false;
   bool close = false;
   std::string commandLine;
@@ -51,6 +53,12 @@ struct Options {
 
 [[noreturn]] void Fail(const char* what) {
   printf("probe: %s (error %lu)\n", what, (unsigned long)GetLastError());
+  fflush(stdout);
+  exit(2);
+}
+
+[[noreturn]] void WaitedInVain(DWORD ms, const std::string& what) {
+  printf("probe: waited %lu ms %s\n", (unsigned long)ms, what.c_str());
   fflush(stdout);
   exit(2);
 }
@@ -231,21 +239,22 @@ bool WatchWindow(const Options& o, const PROCESS_INFORMATION& pi) {
   DWORD start = GetTickCount();
   while ((hwnd = FindProgramWindow(o.windowClass, pi.dwProcessId)) == nullptr ||
          !IsWindowVisible(hwnd)) {
-    if (GetTickCount() - start > kWindowBound) Fail("no window of that class was shown");
+    if (GetTickCount() - start > kBound)
+      WaitedInVain(kBound, std::string("for a window of class \"") + o.windowClass + "\" to show");
     if (WaitForSingleObject(pi.hProcess, 20) == WAIT_OBJECT_0) return false;
   }
   // A sent message is taken only once the program waits in its message
   // loop: by then creating and showing the window are over.
   DWORD_PTR ignored;
-  if (!SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kWindowBound, &ignored))
-    Fail("the program does not take messages");
+  if (!SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kBound, &ignored))
+    WaitedInVain(kBound, "for the program to take a sent message in its loop");
   Report(hwnd);
   if (o.until) {
     start = GetTickCount();
     while (!AnyChildReads(hwnd, o.until)) {
       if (GetTickCount() - start > o.within) {
         Report(hwnd);
-        Fail("the text did not show in time");
+        WaitedInVain(o.within, std::string("for a child window reading \"") + o.until + "\"");
       }
       Sleep(20);
     }
@@ -301,14 +310,16 @@ int main(int argc, char** argv) {
   bool endedFirst = o.windowClass && !WatchWindow(o, pi);
   if (endedFirst) puts("probe: the program ended first");
 
-  if (WaitForSingleObject(pi.hProcess, kWindowBound) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(pi.hProcess, kBound) != WAIT_OBJECT_0) {
     TerminateProcess(pi.hProcess, 99);
-    Fail("the program did not end");
+    WaitedInVain(kBound, o.close ? "for the program to end after WM_CLOSE" : "for the program to end");
   }
   DWORD status = 0;
   GetExitCodeProcess(pi.hProcess, &status);
-  WaitForSingleObject(out.thread, INFINITE);
-  WaitForSingleObject(err.thread, INFINITE);
+  // The streams close with the program, unless a process it started holds them.
+  if (WaitForSingleObject(out.thread, kBound) != WAIT_OBJECT_0 ||
+      WaitForSingleObject(err.thread, kBound) != WAIT_OBJECT_0)
+    WaitedInVain(kBound, "for the program's standard output and error to close");
   DWORD left = 0;
   PeekNamedPipe(inRead, nullptr, 0, nullptr, &left, nullptr);
   printf("stdin left %lu of %lu\n", (unsigned long)left, (unsigned long)(sizeof kUnread - 1));
