@@ -13,6 +13,7 @@ namespace {
 const LONG kScreenWidth = 1024;
 const LONG kScreenHeight = 768;
 const LONG kCaption = 19;
+const LONG kSmallCaption = 16;  // a tool window's
 // The smallest a sizable or overlapped window gets (Wine's tracking minimum).
 const POINT kMinTrack = {116, 27};
 // Where a minimized top-level window goes on a screen without a window
@@ -34,9 +35,14 @@ LONG Side(DWORD style, DWORD exStyle) {
   return edge + ((style & WS_BORDER) ? 1 : 0);
 }
 
-LONG CaptionOf(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION ? kCaption : 0; }
+LONG CaptionOf(DWORD style, DWORD exStyle) {
+  if ((style & WS_CAPTION) != WS_CAPTION) return 0;
+  return (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
+}
 
-bool HasFrame(const Window* w) { return Side(w->frameStyle, w->frameExStyle) > 0 || CaptionOf(w->frameStyle) > 0; }
+bool HasFrame(const Window* w) {
+  return Side(w->frameStyle, w->frameExStyle) > 0 || CaptionOf(w->frameStyle, w->frameExStyle) > 0;
+}
 
 bool Tracked(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_CHILD | WS_POPUP)); }
 
@@ -337,7 +343,7 @@ LRESULT HitTest(const Window* w, POINT p) {
     if (p.x < inner.left) return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
     return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
   }
-  LONG caption = CaptionOf(style);
+  LONG caption = CaptionOf(style, w->frameExStyle);
   if (p.y >= inner.top + caption) return HTCLIENT;
   if (p.y == inner.top + caption - 1) return HTNOWHERE;
   if (style & WS_SYSMENU) {
@@ -359,7 +365,7 @@ DWORD EdgeFor(DWORD style, DWORD exStyle) {
 void FrameToClient(DWORD style, DWORD exStyle, RECT* r) {
   LONG side = Side(style, exStyle);
   r->left += side;
-  r->top += side + CaptionOf(style);
+  r->top += side + CaptionOf(style, exStyle);
   r->right = std::max(r->left, r->right - side);
   r->bottom = std::max(r->top, r->bottom - side);
 }

@@ -33,6 +33,8 @@ LRESULT Label(WNDPROC defaultProc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       }
       return result;
     }
+    case WM_ERASEBKGND:
+      return 1;  // all its drawing is its WM_PAINT's, as under Wine
     case WM_NCHITTEST: {
       // A label lets the mouse through to what is beneath it, unless it notifies.
       Window* w = Find(hwnd);

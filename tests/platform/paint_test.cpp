@@ -63,8 +63,8 @@ class Frames : public RecorderTest {
   }
 };
 
-// Wine's metrics in the test rig: a thick frame 4 wide with a caption of 19,
-// a dialog frame 3, a border 1. Each window is 400 x 300 at (100, 100), each
+// Wine's metrics in the test rig: a thick frame 4 wide with a caption of 19
+// (a tool window's 16), a dialog frame 3, a border 1. Each window is 400 x 300 at (100, 100), each
 // child 200 x 40 at (10, 10) in such a window.
 TEST_F(Frames, TheClientAreaLiesInsideTheFrame) {
   HWND parent = CreateTop(WS_OVERLAPPEDWINDOW, 100, 100, 400, 300);
@@ -72,6 +72,7 @@ TEST_F(Frames, TheClientAreaLiesInsideTheFrame) {
     const char* name;
     DWORD style;
     LONG width, height, left, top;
+    DWORD exStyle = 0;
   };
   const Case cases[] = {
       {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW, 392, 273, 4, 23},
@@ -79,6 +80,7 @@ TEST_F(Frames, TheClientAreaLiesInsideTheFrame) {
       {"WS_POPUP", WS_POPUP, 400, 300, 0, 0},
       {"WS_POPUP | WS_BORDER", WS_POPUP | WS_BORDER, 398, 298, 1, 1},
       {"WS_POPUP | WS_CAPTION", WS_POPUP | WS_CAPTION, 394, 275, 3, 22},
+      {"a tool window", WS_POPUP | WS_CAPTION, 394, 278, 3, 19, WS_EX_TOOLWINDOW},
       {"WS_POPUP | WS_THICKFRAME", WS_POPUP | WS_THICKFRAME, 394, 294, 3, 3},
       {"WS_POPUP | WS_DLGFRAME", WS_POPUP | WS_DLGFRAME, 394, 294, 3, 3},
       {"WS_CHILD", WS_CHILD, 200, 40, 0, 0},
@@ -88,13 +90,16 @@ TEST_F(Frames, TheClientAreaLiesInsideTheFrame) {
   };
   for (const Case& c : cases) {
     bool child = (c.style & WS_CHILD) != 0;
-    HWND hwnd = child ? CreateChild(parent, 10, 10, 200, 40, c.style) : CreateTop(c.style, 100, 100, 400, 300);
+    HWND hwnd = CreateWindowExA(c.exStyle, ClassName(), "w", c.style, child ? 10 : 100, child ? 10 : 100,
+                                child ? 200 : 400, child ? 40 : 300, child ? parent : nullptr, nullptr, nullptr,
+                                nullptr);
     ASSERT_NE(nullptr, hwnd) << c.name;
     EXPECT_EQ((child ? Box{114, 133, 314, 173} : Box{100, 100, 500, 400}), WindowBox(hwnd)) << c.name;
     EXPECT_EQ((Box{0, 0, c.width, c.height}), ClientBox(hwnd)) << c.name;
     POINT offset = ClientOffset(hwnd);
     EXPECT_EQ(c.left, offset.x) << c.name;
     EXPECT_EQ(c.top, offset.y) << c.name;
+    DestroyWindow(hwnd);
   }
 }
 
