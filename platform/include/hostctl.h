@@ -35,9 +35,11 @@ void HostCtl_Advance(DWORD ms);      // moves the virtual clock forward (none in
 void HostCtl_SetCalendar(long long epoch);
 
 // Runs when GetMessageA of the thread that set it finds nothing to return
-// and would block: the test acts as the user here (advance time, post
-// WM_CLOSE, ...). Without a hook, virtual time jumps to the next due timer;
-// with neither a hook nor a timer GetMessageA would block forever, and the
+// and would block, once every other thread of the program (each of
+// CreateThread, each with a queue) waits in the layer too: the test acts as
+// the user here (advance time, post WM_CLOSE, ...), when the program has
+// done with the last step. Without a hook, virtual time jumps to the next
+// due timer; with neither a hook nor a timer GetMessageA would block forever, and the
 // layer aborts the test instead (as it does when every thread waits with
 // nothing to wake any of them: naming their calls). A hook that changes
 // nothing (posts nothing, moves no clock) counts as none for that wait, so a
