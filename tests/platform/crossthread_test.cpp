@@ -356,33 +356,50 @@ TEST_F(CrossThread, ActivationPassesBetweenThreadsWithoutWaiting) {
 }
 
 // The keyboard and the mouse reach the thread of the window they are for:
-// the keys B's focus, the pointer B's window under it. While a thread
-// handles a key its key state is as of that key; a thread that handles none
-// sees the keyboard's, as under Wine.
+// the keys B's focus, the pointer B's window under it. While B handles a key
+// its key state stays as of that key; A, which handles none, sees the
+// keyboard's.
 TEST_F(CrossThread, InputGoesToTheThreadOfItsWindow) {
-  onMessage = [this](HWND hwnd, UINT msg, WPARAM wParam, LRESULT*) {
-    if (hwnd == wb && msg == WM_KEYDOWN && wParam == 'A')
+  HANDLE keyTaken = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE shiftReleased = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  onMessage = [&](HWND hwnd, UINT msg, WPARAM wParam, LRESULT*) {
+    if (hwnd == wb && msg == WM_KEYDOWN && wParam == 'A') {
+      SetEvent(keyTaken);
+      WaitForSingleObject(shiftReleased, INFINITE);
       Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
+    }
     if (hwnd == wb && msg == WM_MOUSEMOVE) SetEvent(ready);
     return false;
+  };
+  // Under Wine the keyboard's state follows SendInput a moment later.
+  auto shiftOnTheKeyboard = [](bool down) {
+    for (int i = 0; i < 500 && (GetAsyncKeyState(VK_SHIFT) < 0) != down; ++i) Sleep(10);
+    return std::string("the keyboard's Shift ") + (GetAsyncKeyState(VK_SHIFT) < 0 ? "down" : "up");
   };
   bShowsItsWindow = true;
   StartB();
   platformtest::KeyDown(VK_SHIFT);
-  Log(GetAsyncKeyState(VK_SHIFT) < 0 ? "the keyboard's Shift down" : "the keyboard's Shift up");
+  Log(shiftOnTheKeyboard(true));
   Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
   platformtest::Type('A');
+  WaitForSingleObject(keyTaken, INFINITE);
   platformtest::KeyUp(VK_SHIFT);
+  Log(shiftOnTheKeyboard(false));
+  Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
+  SetEvent(shiftReleased);
   platformtest::MoveMouse(400, 50);  // over wb's client area
   WaitForSingleObject(ready, INFINITE);
   platformtest::ReleaseInput();
   PostMessageA(wb, WM_CLOSE, 0, 0);
   JoinB();
+  CloseHandle(keyTaken);
+  CloseHandle(shiftReleased);
   Table lines = Lines(), inputB;
   for (const std::string& line : Of(lines, 'B'))
     if (line.find("ACTIVATE") == std::string::npos && line.find("FOCUS") == std::string::npos)
       inputB.push_back(line);
-  EXPECT_EQ((Table{"A the keyboard's Shift down", "A Shift down"}), Of(lines, 'A'));
+  EXPECT_EQ((Table{"A the keyboard's Shift down", "A Shift down", "A the keyboard's Shift up", "A Shift up"}),
+            Of(lines, 'A'));
   EXPECT_EQ(Then({"B wb WM_KEYDOWN(16)", "B wb WM_KEYDOWN(65)", "B Shift down", "B wb WM_CHAR(65)", "B wb WM_KEYUP(65)",
                   "B wb WM_KEYUP(16)", "B wb WM_MOUSEMOVE(0)"},
                  kBCloses),
