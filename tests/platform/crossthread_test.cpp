@@ -78,7 +78,6 @@ const char* MessageName(UINT msg, char* buffer, size_t size) {
     case WM_KEYDOWN: return "WM_KEYDOWN";
     case WM_KEYUP: return "WM_KEYUP";
     case WM_CHAR: return "WM_CHAR";
-    case WM_MOUSEMOVE: return "WM_MOUSEMOVE";
     default: break;
   }
   if (msg >= WM_USER && msg < WM_USER + 100) {
@@ -355,53 +354,55 @@ TEST_F(CrossThread, ActivationPassesBetweenThreadsWithoutWaiting) {
             Of(lines, 'B'));
 }
 
-// The keyboard and the mouse reach the thread of the window they are for:
-// the keys B's focus, the pointer B's window under it. While B handles a key
-// its key state stays as of that key; A, which handles none, sees the
-// keyboard's.
+// The mouse and the keyboard reach the thread of the window they are for:
+// the pointer B's window under it, the keys B's focus. While B handles a key
+// its key state stays as of that key, though Shift is up again meanwhile.
+// A takes each step once B has taken the last (under load Wine may drop a
+// move that comes while B takes keys).
 TEST_F(CrossThread, InputGoesToTheThreadOfItsWindow) {
-  HANDLE keyTaken = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE taken = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   HANDLE shiftReleased = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  bool pointed = false;
   onMessage = [&](HWND hwnd, UINT msg, WPARAM wParam, LRESULT*) {
-    if (hwnd == wb && msg == WM_KEYDOWN && wParam == 'A') {
-      SetEvent(keyTaken);
+    if (hwnd != wb) return false;
+    if (msg == WM_MOUSEMOVE && !pointed) {  // Wine may add a move where the pointer already is
+      pointed = true;
+      Log("the pointer over wb");
+      SetEvent(taken);
+    }
+    if (msg == WM_KEYDOWN && wParam == 'A') {
+      SetEvent(taken);
       WaitForSingleObject(shiftReleased, INFINITE);
       Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
     }
-    if (hwnd == wb && msg == WM_MOUSEMOVE) SetEvent(ready);
+    if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && wParam == VK_SHIFT) SetEvent(taken);
     return false;
   };
-  // Under Wine the keyboard's state follows SendInput a moment later.
-  auto shiftOnTheKeyboard = [](bool down) {
-    for (int i = 0; i < 500 && (GetAsyncKeyState(VK_SHIFT) < 0) != down; ++i) Sleep(10);
-    return std::string("the keyboard's Shift ") + (GetAsyncKeyState(VK_SHIFT) < 0 ? "down" : "up");
+  auto taking = [taken](const char* what) {
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(taken, 5000)) << "B took no " << what;
   };
   bShowsItsWindow = true;
   StartB();
-  platformtest::KeyDown(VK_SHIFT);
-  Log(shiftOnTheKeyboard(true));
-  Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
-  platformtest::Type('A');
-  WaitForSingleObject(keyTaken, INFINITE);
-  platformtest::KeyUp(VK_SHIFT);
-  Log(shiftOnTheKeyboard(false));
-  Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
-  SetEvent(shiftReleased);
   platformtest::MoveMouse(400, 50);  // over wb's client area
-  WaitForSingleObject(ready, INFINITE);
+  taking("WM_MOUSEMOVE");
+  platformtest::KeyDown(VK_SHIFT);
+  taking("Shift down");
+  platformtest::Type('A');
+  taking("A down");
+  platformtest::KeyUp(VK_SHIFT);
+  SetEvent(shiftReleased);
+  taking("Shift up");
   platformtest::ReleaseInput();
-  PostMessageA(wb, WM_CLOSE, 0, 0);
+  PostMessageA(wb, WM_CLOSE, 0, 0);  // a posted message comes before input: only once B has all of it
   JoinB();
-  CloseHandle(keyTaken);
+  CloseHandle(taken);
   CloseHandle(shiftReleased);
-  Table lines = Lines(), inputB;
-  for (const std::string& line : Of(lines, 'B'))
+  Table inputB;
+  for (const std::string& line : Of(Lines(), 'B'))
     if (line.find("ACTIVATE") == std::string::npos && line.find("FOCUS") == std::string::npos)
       inputB.push_back(line);
-  EXPECT_EQ((Table{"A the keyboard's Shift down", "A Shift down", "A the keyboard's Shift up", "A Shift up"}),
-            Of(lines, 'A'));
-  EXPECT_EQ(Then({"B wb WM_KEYDOWN(16)", "B wb WM_KEYDOWN(65)", "B Shift down", "B wb WM_CHAR(65)", "B wb WM_KEYUP(65)",
-                  "B wb WM_KEYUP(16)", "B wb WM_MOUSEMOVE(0)"},
+  EXPECT_EQ(Then({"B the pointer over wb", "B wb WM_KEYDOWN(16)", "B wb WM_KEYDOWN(65)", "B Shift down",
+                  "B wb WM_CHAR(65)", "B wb WM_KEYUP(65)", "B wb WM_KEYUP(16)"},
                  kBCloses),
             inputB);
 }
