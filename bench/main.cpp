@@ -7,6 +7,8 @@
 //                          note, literal, bare or none (for strace's counts)
 //   bench idle [MS]        a window that waits for messages, with a timer of
 //                          MS milliseconds whose handler does nothing if given
+//   bench sends N          N messages to a hand-written window procedure, and
+//                          the nanoseconds per message (for Wine's channel)
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -59,7 +61,8 @@ void RoutingFigures() {
                                  {"route.classname", Untraced, bench::ReadRoutedClassName},
                                  {"route.traced.registry", bench::Traced, bench::SendMappedThroughRegistry},
                                  {"route.traced.nolog", bench::TracedWithoutLog, bench::SendMappedThroughRegistry},
-                                 {"route.traced.note", bench::LogOn, bench::NoteRecord}});
+                                 {"route.traced.note", bench::LogOn, bench::NoteRecord},
+                                 {"route.traced.two_writes", bench::LogOn, bench::TwoWrites}});
   Untraced();
   Figure("route.mapped.ratio", ns[1] / ns[0]);
   Figure("route.unmapped.ratio", ns[3] / ns[2]);
@@ -68,6 +71,15 @@ void RoutingFigures() {
   Figure("route.traced.per_message.ns", ns[7] - ns[0]);
   Figure("route.traced.vs_two_notes", (ns[7] - ns[0]) / (2 * ns[9]));
   Figure("route.traced.nolog.per_message.ns", ns[8] - ns[0]);
+  Figure("route.traced.vs_two_writes", (ns[7] - ns[0]) / ns[10]);
+  Figure("route.traced.nolog.ratio", ns[8] / ns[0]);
+}
+
+// A record of 100,000 characters against the least such a record costs.
+void LongFigures() {
+  std::vector<double> ns = Time({{"long.note", bench::LogOn, bench::LongNote},
+                                 {"long.minimum", bench::LogOn, bench::LongMinimum}});
+  Figure("long.ratio", ns[0] / ns[1]);
 }
 
 // The registry only grows, so its sizes are timed one after another, not in
@@ -112,9 +124,14 @@ int WriteRecords(const char* kind, long n) {
 int main(int argc, char** argv) {
   if (argc == 4 && strcmp(argv[1], "records") == 0) return WriteRecords(argv[2], atol(argv[3]));
   if (argc >= 2 && strcmp(argv[1], "idle") == 0) return bench::WaitForever(argc > 2 ? atoi(argv[2]) : 0);
+  if (argc == 3 && strcmp(argv[1], "sends") == 0) {
+    printf("sends.ns %.4g\n", bench::SendToOwnProc(atol(argv[2])));
+    return 0;
+  }
   bench::StartRunner(argc, argv);
   bench::StartLog();
   LogFigures();
+  LongFigures();
   bench::LogOff();  // the rest runs as the programs mostly do, with the log off
   RoutingFigures();
   RegistryFigures();

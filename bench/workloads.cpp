@@ -55,8 +55,21 @@ void StopLog() {
   sandbox = NULL;
 }
 
-void LogOff() { sandbox->RemoveLog(); }
+void CloseKept();
+void LogOff() {
+  CloseKept();  // Wine would keep a deleted file that the bench holds open
+  sandbox->RemoveLog();
+}
 void LogOn() { sandbox->EnableLog(); }
+
+namespace {
+
+std::string longLabel(100000 - 30, 'x');  // a record of about 100,000 characters
+std::string longBytes;                     // as it reaches the file
+
+}  // namespace
+
+void LongNote() { LOG_Note(SOURCE_PATH, kLine, longLabel.c_str()); }
 
 void NoteRecord() { LOG_Note(SOURCE_PATH, kLine, kLabel); }
 
@@ -75,6 +88,23 @@ void LiteralRecord() {
 }
 
 #ifdef _WIN32
+void LongMinimum() {
+  if (longBytes.empty()) longBytes = "\r\n(\"" + std::string(SOURCE_PATH) + "\" " + std::to_string(kLine) + " " + longLabel + ")";
+  if (access(kLogPath, 0) != 0) return;
+  HANDLE file = CreateFileA(kLogPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (file == INVALID_HANDLE_VALUE) return;
+  OVERLAPPED past = {};
+  past.Offset = 0xFFFFFFFE;
+  past.OffsetHigh = 0x7FFFFFFF;
+  LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &past);
+  SetFilePointer(file, 0, NULL, FILE_END);
+  DWORD written;
+  WriteFile(file, longBytes.data(), (DWORD)longBytes.size(), &written, NULL);
+  UnlockFileEx(file, 0, 1, 0, &past);
+  CloseHandle(file);
+}
+
 void BareRecord() {
   HANDLE file = CreateFileA(kLogPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -84,6 +114,16 @@ void BareRecord() {
   CloseHandle(file);
 }
 #else
+void LongMinimum() {
+  if (longBytes.empty()) longBytes = "\r\n(\"" + std::string(SOURCE_PATH) + "\" " + std::to_string(kLine) + " " + longLabel + ")";
+  if (access(kLogPath, F_OK) != 0) return;
+  int fd = open(kLogPath, O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd == -1) return;
+  if (write(fd, longBytes.data(), longBytes.size()) < 0) {
+  }
+  close(fd);
+}
+
 void BareRecord() {
   int fd = open(kLogPath, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd == -1) return;
@@ -176,6 +216,69 @@ void Traced() {
 void TracedWithoutLog() {
   LogOff();
   GWP_TraceMessages(1);
+}
+
+namespace {
+
+std::string tracedBytes[2];  // a traced message's two records
+#ifdef _WIN32
+HANDLE kept = INVALID_HANDLE_VALUE;
+#else
+int kept = -1;
+#endif
+
+}  // namespace
+
+void CloseKept() {
+#ifdef _WIN32
+  if (kept != INVALID_HANDLE_VALUE) CloseHandle(kept);
+  kept = INVALID_HANDLE_VALUE;
+#else
+  if (kept != -1) close(kept);
+  kept = -1;
+#endif
+}
+
+void TwoWrites() {
+  if (tracedBytes[0].empty()) {
+    Traced();
+    SendMappedThroughRegistry();
+    const std::string log = sandbox->Log();
+    Untraced();
+    const size_t result = log.rfind("\r\n");
+    tracedBytes[0] = log.substr(0, result);
+    tracedBytes[1] = log.substr(result);
+  }
+#ifdef _WIN32
+  if (kept == INVALID_HANDLE_VALUE) {
+    LogOn();
+    kept = CreateFileA(kLogPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  }
+  for (const std::string& record : tracedBytes) {
+    DWORD written;
+    SetFilePointer(kept, 0, NULL, FILE_END);
+    WriteFile(kept, record.data(), (DWORD)record.size(), &written, NULL);
+  }
+#else
+  if (kept == -1) {
+    LogOn();
+    kept = open(kLogPath, O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
+  for (const std::string& record : tracedBytes)
+    if (write(kept, record.data(), record.size()) < 0) {
+    }
+#endif
+}
+
+double SendToOwnProc(long n) {
+  StartRouting();
+  LARGE_INTEGER f, a, b;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&a);
+  for (long i = 0; i < n; ++i) SendMappedToOwnProc();
+  QueryPerformanceCounter(&b);
+  return (double)(b.QuadPart - a.QuadPart) * 1e9 / (double)f.QuadPart / (double)n;
 }
 
 namespace {

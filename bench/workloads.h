@@ -35,6 +35,19 @@ void ReadRoutedClassName();  // the GetClassNameA that GWP_WndProc makes per mes
 void Untraced();
 void Traced();
 void TracedWithoutLog();
+// The two records of one traced message, as the trace wrote them, written
+// with two writes to the log kept open (the floor of a traced message).
+void TwoWrites();
+
+// A record of 100,000 characters: LOG_Note, and the least a record can cost,
+// the same bytes after an existence test, an open, a lock, one write, an
+// unlock and a close (the host's appends need no lock).
+void LongNote();
+void LongMinimum();
+
+// N messages sent to the hand-written procedure's window; its nanoseconds
+// per message (Wine's message channel is timed with it, scripts/bench).
+double SendToOwnProc(long n);
 
 // The class registry. It only grows (nothing takes a class out), so the
 // sizes are visited in ascending order. Growing registers classes through

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "atomics.h"
 #include "logstream.h"
 #include "msgnames.h"
 
@@ -27,12 +28,42 @@ static LOG_STREAM* OpenRecord(LOG_STREAM* record) {
 
 LOG_STREAM* LOG_Open(void) { return OpenRecord(NULL); }
 
+// The trace's records are many, and a label may be long, so the records
+// that need no more are put together by hand rather than formatted: the same
+// text as "%s", "%d", "%lu" and "0x%0*" PRIXPTR give, at a fraction of the
+// cost (a C run-time may format a long text a character at a time). Each
+// appends to `at` and returns the end.
+static char* Put(char* at, const char* text) {
+  while (*text) *at++ = *text++;
+  return at;
+}
+static char* Decimal(char* at, unsigned long long value, bool negative = false) {
+  char digits[24];
+  int n = 0;
+  do digits[n++] = (char)('0' + value % 10); while ((value /= 10) != 0);
+  if (negative) *at++ = '-';
+  while (n > 0) *at++ = digits[--n];
+  return at;
+}
+static char* Signed(char* at, long long value) {
+  return value < 0 ? Decimal(at, 0 - (unsigned long long)value, true) : Decimal(at, (unsigned long long)value);
+}
+static char* Hex(char* at, uintptr_t value) {
+  *at++ = '0';
+  *at++ = 'x';
+  for (int shift = 8 * (int)sizeof value - 4; shift >= 0; shift -= 4) *at++ = "0123456789ABCDEF"[(value >> shift) & 15];
+  return at;
+}
+
 // The records of this module are gathered on the stack: none needs the heap
 // unless it is long, so the report that memory has run out reaches the log.
-LOG_PRINTF_FORMAT(1, 2) static void WriteRecord(const char* format, ...) {
+// `texts` are the lengths of the record's texts, so that a long record has
+// its room before it is formatted, in one pass.
+LOG_PRINTF_FORMAT(2, 3) static void WriteRecord(size_t texts, const char* format, ...) {
   LOG_STREAM record;
   LOG_STREAM* log = OpenRecord(&record);
   if (!log) return;
+  LOG_Reserve(log, strlen(format) + texts + 32);
   va_list values;
   va_start(values, format);
   LOG_VPrintf(log, format, values);
@@ -40,19 +71,28 @@ LOG_PRINTF_FORMAT(1, 2) static void WriteRecord(const char* format, ...) {
   LOG_Close(log);
 }
 
-void LOG_Trace(const char* path, int line) { WriteRecord("\n(\"%s\" %d trace)", path, line); }
-
-void LOG_Entry(const char* path, int line, const char* label) {
-  WriteRecord("\n(\"%s\" %d %s entry)", path, line, label);
+// "\n(\"%s\" %d %s%s)" with path, line, label and kind, put together.
+static void WriteList(const char* path, int line, const char* label, const char* kind) {
+  LOG_STREAM record;
+  LOG_STREAM* log = OpenRecord(&record);
+  if (!log) return;
+  const size_t pathLength = strlen(path), labelLength = strlen(label);
+  LOG_Reserve(log, pathLength + labelLength + 32);
+  char number[16];
+  LOG_Write(log, "\n(\"", 3);
+  LOG_Write(log, path, pathLength);
+  LOG_Write(log, "\" ", 2);
+  LOG_Write(log, number, (size_t)(Signed(number, line) - number));
+  LOG_Write(log, " ", 1);
+  LOG_Write(log, label, labelLength);
+  LOG_Write(log, kind, strlen(kind));
+  LOG_Close(log);
 }
 
-void LOG_Exit(const char* path, int line, const char* label) {
-  WriteRecord("\n(\"%s\" %d %s exit)", path, line, label);
-}
-
-void LOG_Note(const char* path, int line, const char* label) {
-  WriteRecord("\n(\"%s\" %d %s)", path, line, label);
-}
+void LOG_Trace(const char* path, int line) { WriteList(path, line, "trace", ")"); }
+void LOG_Entry(const char* path, int line, const char* label) { WriteList(path, line, label, " entry)"); }
+void LOG_Exit(const char* path, int line, const char* label) { WriteList(path, line, label, " exit)"); }
+void LOG_Note(const char* path, int line, const char* label) { WriteList(path, line, label, ")"); }
 
 // A window's class name into 256 characters; a handle that names no window
 // gives an empty name.
@@ -73,7 +113,7 @@ void LOG_WindowClass(const char* path, int line, HWND hwnd) {
 }
 
 void LOG_Xmalloc(const char* path, int line, int size) {
-  WriteRecord("\n(\"%s\" %d xmalloc %d)", path, line, size);
+  WriteRecord(strlen(path), "\n(\"%s\" %d xmalloc %d)", path, line, size);
 }
 
 void LOG_AviError(DWORD code, const char* name, const char* path, int line) {
@@ -109,7 +149,8 @@ void LOG_SystemError(DWORD code, const char* name, const char* path, int line) {
     text = missing;
   }
 
-  WriteRecord(SYSTEM_ERROR_FORMAT, path, line, name, (unsigned long)code, text);
+  WriteRecord(strlen(path) + strlen(name) + strlen(text), SYSTEM_ERROR_FORMAT, path, line, name, (unsigned long)code,
+              text);
 
   // The line (11 characters at most) and the code (10) stand where 11
   // characters of conversions were, so the text is always shorter than sz.
@@ -161,31 +202,107 @@ void LOG_MsgMapNotFound(const char* path, int line, UINT msg) {
   LOG_Close(log);
 }
 
-// Handles and message values in hex at their full width: 8 digits in the
-// 32-bit build, 16 in the 64-bit one.
-#define HEX "0x%0*" PRIXPTR
-static const int hexDigits = (int)(2 * sizeof(UINT_PTR));
+// Handles and message values are written in hex at their full width: 8
+// digits in the 32-bit build, 16 in the 64-bit one (Hex, below).
+// The trace's records go through the log it keeps open (logstream.h).
+static LOG_STREAM* OpenTraceRecord(LOG_STREAM* record, int look) {
+  DWORD lastError = GetLastError();
+  LOG_STREAM* log = LOG_OpenTrace(record, logPath, look);
+  SetLastError(lastError);
+  return log;
+}
 
-void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
-                       LPARAM lParam) {
+void LOG_EndTraceRecords(void) { LOG_EndTrace(); }
+
+int LOG_TraceLogThere(void) { return LOG_TraceLooks(logPath); }
+
+unsigned long long LOG_Microseconds(void) {
+  // The frequency never changes while the machine runs: the first thread
+  // to ask keeps it (state 0, 1 being kept, 2 kept).
+  static volatile LONG state;
+  static long long frequency;
+  long long perSecond;
+  if (ATOMIC_Load(&state) == 2) {
+    perSecond = frequency;
+  } else {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    perSecond = f.QuadPart > 0 ? f.QuadPart : 1;
+    if (ATOMIC_CompareExchange(&state, 1, 0) == 0) {
+      frequency = perSecond;
+      ATOMIC_Store(&state, 2);
+    }
+  }
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  // Whole seconds and the rest apart, so that no product overflows.
+  const unsigned long long count = (unsigned long long)now.QuadPart, hz = (unsigned long long)perSecond;
+  return count / hz * 1000000u + count % hz * 1000000u / hz;
+}
+
+// `("PATH" LINE KIND DEPTH HWND`: the path is written as it is, however long.
+static char* Opening(LOG_STREAM* log, char* words, const char* path, int line, const char* kind, int depth,
+                     HWND hwnd) {
+  LOG_Write(log, "\n(\"", 3);
+  LOG_Write(log, path, strlen(path));
+  char* at = Put(words, "\" ");
+  at = Signed(at, line);
+  *at++ = ' ';
+  at = Put(at, kind);
+  *at++ = ' ';
+  at = Signed(at, depth);
+  *at++ = ' ';
+  return Hex(at, (uintptr_t)hwnd);
+}
+
+int LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
+                      LPARAM lParam) {
   LOG_STREAM record;
-  LOG_STREAM* log = OpenRecord(&record);
-  if (!log) return;
-  char className[256], number[20];
+  LOG_STREAM* log = OpenTraceRecord(&record, 0);
+  if (!log) return 0;
+  char className[256], number[20], words[512];
   ReadClassName(hwnd, className);
-  LOG_Printf(log, "\n(\"%s\" %d message %d " HEX " \"%s\" %s " HEX " " HEX ")", path, line, depth,
-             hexDigits, (uintptr_t)hwnd, className, NameOf(msg, number), hexDigits, (uintptr_t)wParam,
-             hexDigits, (uintptr_t)lParam);
+  const char* how = InSendMessage() ? "sent" : depth > 0 ? "nested" : "loop";
+  char* at = Opening(log, words, path, line, "message", depth, hwnd);
+  at = Put(Put(Put(at, " \""), className), "\" ");
+  at = Put(at, NameOf(msg, number));
+  *at++ = ' ';
+  at = Hex(at, (uintptr_t)wParam);
+  *at++ = ' ';
+  at = Hex(at, (uintptr_t)lParam);
+  *at++ = ' ';
+  at = Decimal(at, GetCurrentProcessId());
+  *at++ = ' ';
+  at = Decimal(at, GetCurrentThreadId());
+  *at++ = ' ';
+  at = Decimal(at, LOG_Microseconds());
+  *at++ = ' ';
+  at = Put(Put(at, how), ")");
+  LOG_Write(log, words, (size_t)(at - words));
   LOG_Close(log);
+  return 1;
 }
 
 void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg, const char* answer,
-                      LRESULT result) {
+                      LRESULT result, unsigned long long elapsed) {
   LOG_STREAM record;
-  LOG_STREAM* log = OpenRecord(&record);
+  LOG_STREAM* log = OpenTraceRecord(&record, 0);
   if (!log) return;
-  char number[20];
-  LOG_Printf(log, "\n(\"%s\" %d result %d " HEX " %s %s " HEX ")", path, line, depth, hexDigits,
-             (uintptr_t)hwnd, NameOf(msg, number), answer, hexDigits, (uintptr_t)result);
+  char number[20], words[128];
+  char* at = Opening(log, words, path, line, "result", depth, hwnd);
+  *at++ = ' ';
+  at = Put(at, NameOf(msg, number));
+  *at++ = ' ';
+  at = Put(at, answer);
+  *at++ = ' ';
+  at = Hex(at, (uintptr_t)result);
+  *at++ = ' ';
+  at = Decimal(at, elapsed);
+  *at++ = ' ';
+  at = Decimal(at, GetCurrentProcessId());
+  *at++ = ' ';
+  at = Decimal(at, GetCurrentThreadId());
+  *at++ = ')';
+  LOG_Write(log, words, (size_t)(at - words));
   LOG_Close(log);
 }

@@ -43,11 +43,20 @@ void LOG_MsgMapNotFound(const char* path, int line, UINT msg);
 // The two records of a message routed while the trace is on (gwp.h): the
 // "message" record before its handler runs and the "result" record after.
 // `depth` counts the routings already running on the thread; `answer` says
-// who answered: "map", "default" or "none".
-void LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
-                       LPARAM lParam);
+// who answered: "map", "default" or "none"; `elapsed` is the handler's time
+// in microseconds. They go to the log that the trace keeps open, which
+// LOG_TraceLogThere looks for at most every few milliseconds (and tells
+// whether it is there); LOG_RoutedMessage returns whether it wrote its
+// record. LOG_EndTraceRecords lets that log go.
+int LOG_TraceLogThere(void);
+int LOG_RoutedMessage(const char* path, int line, int depth, HWND hwnd, UINT msg, WPARAM wParam,
+                      LPARAM lParam);
 void LOG_RoutedResult(const char* path, int line, int depth, HWND hwnd, UINT msg, const char* answer,
-                      LRESULT result);
+                      LRESULT result, unsigned long long elapsed);
+void LOG_EndTraceRecords(void);
+// Whole microseconds of QueryPerformanceCounter: one clock for every
+// process of the machine.
+unsigned long long LOG_Microseconds(void);
 
 #ifdef __cplusplus
 }

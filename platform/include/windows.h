@@ -1084,6 +1084,13 @@ typedef struct _CRITICAL_SECTION {
 } CRITICAL_SECTION, *LPCRITICAL_SECTION;
 #define TLS_OUT_OF_INDEXES ((DWORD)0xFFFFFFFF)
 
+// Slim reader/writer locks (platform/src/sync.cpp): opaque, room for the
+// host's read-write lock; all zero bytes is a fresh lock.
+typedef unsigned char BOOLEAN;
+typedef struct _RTL_SRWLOCK {
+  union { long long align; unsigned char bytes[64]; } opaque;
+} SRWLOCK, *PSRWLOCK;
+#define SRWLOCK_INIT {}
 // Threads, events and waits.
 typedef size_t SIZE_T;
 typedef DWORD (WINAPI* PTHREAD_START_ROUTINE)(LPVOID parameter);
@@ -1110,8 +1117,14 @@ extern "C" {
 #endif
 
 // Kernel.
-DWORD WINAPI GetLastError(void);
-void WINAPI SetLastError(DWORD code);
+// The thread's last error and its thread-local slots are read and written
+// in place, as Windows reads them from the thread's own block in a few
+// instructions: a library may look at them for every message it routes.
+#define HOST_TLS_SLOTS 1088
+extern __thread DWORD HostLastError;
+extern __thread LPVOID HostTlsSlots[HOST_TLS_SLOTS];
+static inline DWORD WINAPI GetLastError(void) { return HostLastError; }
+static inline void WINAPI SetLastError(DWORD code) { HostLastError = code; }
 DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId,
                             LPSTR buffer, DWORD size, va_list* arguments);
 HLOCAL WINAPI LocalFree(HLOCAL mem);
@@ -1129,7 +1142,14 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI TlsAlloc(void);
 BOOL WINAPI TlsFree(DWORD index);
-LPVOID WINAPI TlsGetValue(DWORD index);
+static inline LPVOID WINAPI TlsGetValue(DWORD index) {
+  if (index >= HOST_TLS_SLOTS) {
+    HostLastError = ERROR_INVALID_PARAMETER;
+    return NULL;
+  }
+  HostLastError = ERROR_SUCCESS;  // so that a null value can be told from a failure
+  return HostTlsSlots[index];
+}
 BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);
 void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
@@ -1137,6 +1157,14 @@ void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
 BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
 
+// Slim reader/writer locks.
+void WINAPI InitializeSRWLock(PSRWLOCK lock);
+void WINAPI AcquireSRWLockShared(PSRWLOCK lock);
+void WINAPI ReleaseSRWLockShared(PSRWLOCK lock);
+void WINAPI AcquireSRWLockExclusive(PSRWLOCK lock);
+void WINAPI ReleaseSRWLockExclusive(PSRWLOCK lock);
+BOOLEAN WINAPI TryAcquireSRWLockShared(PSRWLOCK lock);
+BOOLEAN WINAPI TryAcquireSRWLockExclusive(PSRWLOCK lock);
 // Threads and the handles they are waited on by.
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
                            LPVOID parameter, DWORD flags, LPDWORD threadId);
@@ -1298,6 +1326,13 @@ int WINAPI GetClassNameW(HWND hwnd, LPWSTR className, int maxCount);
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
 HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR cursorName);
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// Text between the ANSI code page (1252) or UTF-8 and wide characters.
+#define CP_ACP 0
+#define CP_UTF8 65001
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int room);
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int room,
+                               LPCSTR defaultChar, BOOL* usedDefault);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 // clock (the build links with --wrap=time, so time() comes here).
 #include "internal.h"
 
+#include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -13,7 +14,6 @@ extern "C" time_t __real_time(time_t* out);
 namespace host {
 namespace {
 
-thread_local DWORD lastError = ERROR_SUCCESS;
 
 bool calendarSet = false;
 long long calendarEpoch = 0;
@@ -77,9 +77,7 @@ extern "C" time_t __wrap_time(time_t* out) {
   return now;
 }
 
-DWORD WINAPI GetLastError(void) { return host::lastError; }
-
-void WINAPI SetLastError(DWORD code) { host::lastError = code; }
+__thread DWORD HostLastError = ERROR_SUCCESS;
 
 DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId,
                             LPSTR buffer, DWORD size, va_list* arguments) {
@@ -126,8 +124,15 @@ HLOCAL WINAPI LocalFree(HLOCAL mem) {
   return nullptr;
 }
 
-// The layer's clock, so that virtual time drives both.
-DWORD WINAPI GetTickCount(void) { return (DWORD)host::Now(); }
+// The layer's clock, so that virtual time drives both. In real time the
+// coarse monotonic clock: Windows' tick is coarse too (10 to 16 ms), and a
+// read of it costs next to nothing there, as this one does.
+DWORD WINAPI GetTickCount(void) {
+  if (host::VirtualTime()) return (DWORD)host::Now();
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return (DWORD)((unsigned long long)t.tv_sec * 1000u + (unsigned long long)t.tv_nsec / 1000000u);
+}
 
 // 100 ns ticks, as on current Windows. Real time is the machine's monotonic
 // clock, one for every process; virtual time counts from 0.
@@ -149,9 +154,11 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
   return TRUE;
 }
 
-DWORD WINAPI GetCurrentProcessId(void) {
-  return (DWORD)getpid();
-}
+// Asked of the kernel once, and again in a forked child.
+static DWORD processId = (DWORD)getpid();
+static const int forgetProcessIdOnFork = pthread_atfork(nullptr, nullptr, [] { processId = (DWORD)getpid(); });
+
+DWORD WINAPI GetCurrentProcessId(void) { return processId; }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
   if (host::Fails("GetModuleHandleA")) return nullptr;

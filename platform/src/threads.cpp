@@ -24,10 +24,9 @@ namespace host {
 namespace {
 
 // As on Windows: 64 slots and 1024 more.
-const DWORD kSlots = 1088;
+const DWORD kSlots = HOST_TLS_SLOTS;
 std::mutex slotLock;
 bool slotTaken[kSlots];
-thread_local void* slotValue[kSlots];
 
 pthread_mutex_t* MutexOf(LPCRITICAL_SECTION section) { return (pthread_mutex_t*)section; }
 
@@ -188,7 +187,19 @@ DWORD WINAPI ResumeThread(HANDLE thread) {
   return before;
 }
 
-DWORD WINAPI GetCurrentThreadId(void) { return (DWORD)syscall(SYS_gettid); }
+namespace host {
+namespace {
+// Asked of the kernel once per thread: a system call per routed message
+// shows in the trace's cost. A forked child's one thread is another.
+thread_local DWORD threadId;
+const int forgetThreadIdOnFork = pthread_atfork(nullptr, nullptr, [] { threadId = 0; });
+}  // namespace
+}  // namespace host
+
+DWORD WINAPI GetCurrentThreadId(void) {
+  if (!host::threadId) host::threadId = (DWORD)syscall(SYS_gettid);
+  return host::threadId;
+}
 
 DWORD WINAPI TlsAlloc(void) {
   std::lock_guard<std::mutex> hold(host::slotLock);
@@ -211,21 +222,14 @@ BOOL WINAPI TlsFree(DWORD index) {
   return TRUE;
 }
 
-LPVOID WINAPI TlsGetValue(DWORD index) {
-  if (index >= host::kSlots) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  SetLastError(ERROR_SUCCESS);  // so that a null value can be told from a failure
-  return host::slotValue[index];
-}
+__thread LPVOID HostTlsSlots[HOST_TLS_SLOTS];
 
 BOOL WINAPI TlsSetValue(DWORD index, LPVOID value) {
   if (index >= host::kSlots) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  host::slotValue[index] = value;
+  HostTlsSlots[index] = value;
   return TRUE;
 }
 

@@ -268,3 +268,91 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   host::SkipNextCheck();
   return MessageBoxA(owner, text ? narrowText.c_str() : nullptr, caption ? narrowCaption.c_str() : nullptr, type);
 }
+
+namespace host {
+namespace {
+
+// One character of UTF-8 from text[*at] on (n bytes in all); a malformed
+// sequence is U+FFFD, as Windows gives it without MB_ERR_INVALID_CHARS.
+wchar_t Utf8At(const unsigned char* text, size_t n, size_t* at) {
+  unsigned c = text[(*at)++];
+  if (c < 0x80) return (wchar_t)c;
+  const int more = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+  if (more < 0) return 0xFFFD;
+  unsigned code = c & (0x3F >> more);
+  for (int i = 0; i < more; ++i) {
+    if (*at >= n || (text[*at] & 0xC0) != 0x80) return 0xFFFD;
+    code = code << 6 | (text[(*at)++] & 0x3F);
+  }
+  const unsigned least[] = {0, 0x80, 0x800, 0x10000};
+  if (code < least[more] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return 0xFFFD;
+  return (wchar_t)code;
+}
+
+size_t Utf8Of(wchar_t wide, char* out) {
+  unsigned c = (unsigned)wide;
+  if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
+  if (c < 0x80) return out[0] = (char)c, 1;
+  if (c < 0x800) return out[0] = (char)(0xC0 | c >> 6), out[1] = (char)(0x80 | (c & 0x3F)), 2;
+  if (c < 0x10000)
+    return out[0] = (char)(0xE0 | c >> 12), out[1] = (char)(0x80 | (c >> 6 & 0x3F)), out[2] = (char)(0x80 | (c & 0x3F)), 3;
+  out[0] = (char)(0xF0 | c >> 18), out[1] = (char)(0x80 | (c >> 12 & 0x3F));
+  out[2] = (char)(0x80 | (c >> 6 & 0x3F)), out[3] = (char)(0x80 | (c & 0x3F));
+  return 4;
+}
+
+// The caller's room, or how much it takes when there is none: 0 with
+// ERROR_INSUFFICIENT_BUFFER when it does not fit.
+template <typename Unit>
+int Deliver(const std::basic_string<Unit>& text, Unit* out, int room) {
+  if (room == 0) return (int)text.size();
+  if ((size_t)room < text.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  memcpy(out, text.data(), text.size() * sizeof(Unit));
+  return (int)text.size();
+}
+
+}  // namespace
+}  // namespace host
+
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int room) {
+  (void)flags;  // no flag changes these two code pages' results here
+  if (!text || length == 0 || room < 0 || (room > 0 && !wide) || (codePage != CP_ACP && codePage != 1252 && codePage != CP_UTF8)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const size_t n = length < 0 ? strlen(text) + 1 : (size_t)length;
+  std::wstring out;
+  const unsigned char* bytes = (const unsigned char*)text;
+  for (size_t at = 0; at < n;) out += codePage == CP_UTF8 ? host::Utf8At(bytes, n, &at) : host::WidenChar(bytes[at++]);
+  return host::Deliver(out, wide, room);
+}
+
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int room,
+                               LPCSTR defaultChar, BOOL* usedDefault) {
+  (void)flags;
+  const bool utf8 = codePage == CP_UTF8;
+  // Windows refuses a default character for UTF-8; Wine takes it, and so does this layer.
+  if (!wide || length == 0 || room < 0 || (room > 0 && !text) || (!utf8 && codePage != CP_ACP && codePage != 1252)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const size_t n = length < 0 ? wcslen(wide) + 1 : (size_t)length;
+  std::string out;
+  bool defaulted = false;
+  for (size_t i = 0; i < n; ++i) {
+    char bytes[4];
+    if (utf8) {
+      out.append(bytes, host::Utf8Of(wide[i], bytes));
+      continue;
+    }
+    const char narrow = host::NarrowChar(wide[i]);
+    const bool unmapped = narrow == '?' && wide[i] != L'?';
+    defaulted |= unmapped;
+    out += unmapped && defaultChar ? *defaultChar : narrow;
+  }
+  if (usedDefault) *usedDefault = defaulted;
+  return host::Deliver(out, text, room);
+}

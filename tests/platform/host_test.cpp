@@ -6,6 +6,7 @@
 #include <testkit.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <thread>
@@ -556,3 +557,20 @@ TEST_F(Signals, ARealTimeWaitEndsWhenTheTimerIsDue) {
 }
 
 }  // namespace
+
+// The ids are asked of the kernel once; a forked child is another process
+// whose one thread is another thread.
+TEST(Ids, AForkedChildHasIdsOfItsOwn) {
+  const DWORD parentProcess = GetCurrentProcessId(), parentThread = GetCurrentThreadId();
+  EXPECT_EQ((DWORD)getpid(), parentProcess);
+  pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    const bool own = GetCurrentProcessId() == (DWORD)getpid() && GetCurrentProcessId() != parentProcess &&
+                     GetCurrentThreadId() == (DWORD)getpid() && GetCurrentThreadId() != parentThread;
+    _exit(own ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}

@@ -397,4 +397,35 @@ TEST_F(Unicode, CreationNamesComeInTheProceduresKind) {
   for (HWND hwnd : made) DestroyWindow(hwnd);
 }
 
+// Text between the ANSI code page (1252 in the rig) or UTF-8 and wide
+// characters, as a library converts a class name.
+TEST(CodePages, TextConvertsBothWaysAndSaysWhatItNeeds) {
+  const char ansi[] = "\xE9\x80!";  // e acute, the euro sign
+  wchar_t wide[8] = {};
+  EXPECT_EQ(4, MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0)) << "the terminator counts";
+  ASSERT_EQ(4, MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, 8));
+  EXPECT_EQ(std::wstring(L"\x00E9\x20AC!"), std::wstring(wide));
+  char back[8] = {};
+  BOOL defaulted = TRUE;
+  ASSERT_EQ(4, WideCharToMultiByte(CP_ACP, 0, wide, -1, back, 8, nullptr, &defaulted));
+  EXPECT_STREQ(ansi, back);
+  EXPECT_FALSE(defaulted);
+  const wchar_t chinese[] = L"\x4E2D?";
+  ASSERT_EQ(2, WideCharToMultiByte(CP_ACP, 0, chinese, 2, back, 8, nullptr, &defaulted));
+  EXPECT_EQ(std::string("??"), std::string(back, 2));
+  EXPECT_TRUE(defaulted) << "no such character in code page 1252";
+
+  const char utf8[] = "\xE4\xB8\xAD\xC3\xA9";
+  ASSERT_EQ(3, MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 8));
+  EXPECT_EQ(std::wstring(L"\x4E2D\x00E9"), std::wstring(wide));
+  EXPECT_EQ(6, WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr));
+
+  SetLastError(0);
+  EXPECT_EQ(0, WideCharToMultiByte(CP_UTF8, 0, wide, -1, back, 2, nullptr, nullptr));
+  EXPECT_EQ((DWORD)ERROR_INSUFFICIENT_BUFFER, GetLastError());
+  SetLastError(0);
+  EXPECT_EQ(0, MultiByteToWideChar(CP_ACP, 0, ansi, 0, wide, 8));
+  EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+}
+
 }  // namespace

@@ -6,10 +6,12 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "log.h"
 #include "logcheck.h"
 #include "logwriter.h"
 #include "msgmap.h"
@@ -18,6 +20,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,9 +37,16 @@ using testkit::LogTest;
 // that is their standard input is closed; each one's exit status comes back.
 class Writers {
  public:
-  Writers(int records, int length);
+  explicit Writers(const std::string& arguments);  // what follows the writer's number
+  Writers(int records, int length)
+      : Writers(std::to_string(records) + (length ? " " + std::to_string(length) : "")) {}
   void Start(int id);
-  std::vector<int> Go();
+  void Release();            // they start writing
+  std::vector<int> Wait();   // until they end, their exit statuses
+  std::vector<int> Go() {
+    Release();
+    return Wait();
+  }
 
  private:
 #ifdef _WIN32
@@ -52,8 +62,7 @@ class Writers {
 
 #ifdef _WIN32
 
-Writers::Writers(int records, int length)
-    : arguments_(std::to_string(records) + (length ? " " + std::to_string(length) : "")) {
+Writers::Writers(const std::string& arguments) : arguments_(arguments) {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, sizeof self);
   path_ = self;
@@ -78,9 +87,12 @@ void Writers::Start(int id) {
   processes_.push_back(process.hProcess);
 }
 
-std::vector<int> Writers::Go() {
+void Writers::Release() {
   CloseHandle(start_[0]);
   CloseHandle(start_[1]);
+}
+
+std::vector<int> Writers::Wait() {
   std::vector<int> status;
   for (HANDLE process : processes_) {
     DWORD code = 99;
@@ -94,8 +106,7 @@ std::vector<int> Writers::Go() {
 
 #else
 
-Writers::Writers(int records, int length)
-    : arguments_(std::to_string(records) + (length ? " " + std::to_string(length) : "")) {
+Writers::Writers(const std::string& arguments) : arguments_(arguments) {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   path_.assign(self, n > 0 ? (size_t)n : 0);
@@ -118,14 +129,17 @@ void Writers::Start(int id) {
   posix_spawn_file_actions_destroy(&actions);
 }
 
-std::vector<int> Writers::Go() {
+void Writers::Release() {
   close(start_[0]);
   close(start_[1]);
+}
+
+std::vector<int> Writers::Wait() {
   std::vector<int> status;
   for (pid_t pid : processes_) {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    status.push_back(WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 99);
+    status.push_back(WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus));
   }
   return status;
 }
@@ -165,10 +179,10 @@ Plan PlanOf(int id, int records, int length) {
       case kMessage: pieces = {own + " WindowMessage " + MessageOf(seq).name + ")"}; break;
       case kRouted: {
         const std::string routing = "(\"src\\gwp.cpp\" @ ", none = Hex(0), value = Hex((uintptr_t)code);
-        pieces = {routing + "message 0 " + none + " \"\" WM_TIMER " + value + " " + none + ")",
-                  routing + "message 1 " + none + " \"\" WM_USER " + value + " " + none + ")",
-                  routing + "result 1 " + none + " WM_USER default " + value + ")",
-                  routing + "result 0 " + none + " WM_TIMER map " + value + ")"};
+        pieces = {routing + "message 0 " + none + " \"\" WM_TIMER " + value + " " + none + " % % % loop)",
+                  routing + "message 1 " + none + " \"\" WM_USER " + value + " " + none + " % % % nested)",
+                  routing + "result 1 " + none + " WM_USER default " + value + " % % %)",
+                  routing + "result 0 " + none + " WM_TIMER map " + value + " % % %)"};
         break;
       }
       case kKinds: break;
@@ -197,12 +211,12 @@ int CodeOf(const std::string& line) {
   return -1;
 }
 
-// How much of `line` the piece matches from its start, "@" matching a
-// decimal number; npos when it does not match.
+// How much of `line` the piece matches from its start, "@" and "%" each
+// matching a decimal number; npos when it does not match.
 size_t Match(const std::string& line, const std::string& piece) {
   size_t at = 0;
   for (char c : piece) {
-    if (c != '@') {
+    if (c != '@' && c != '%') {
       if (at >= line.size() || line[at] != c) return std::string::npos;
       ++at;
       continue;
@@ -257,12 +271,43 @@ std::vector<std::string> Shortened(std::vector<std::string> lines) {
   return lines;
 }
 
-void CheckWriters(testkit::Sandbox& sandbox, int writers, int records, int length = 0) {
+// The routed records' writers and times: every writer's records carry one
+// process and thread id, no two writers the same, and each thread's times
+// never go back.
+void CheckWho(const std::string& log, std::vector<std::string>* wrong) {
+  std::map<int, std::pair<unsigned long, unsigned long>> who;
+  std::map<std::pair<unsigned long, unsigned long>, int> whose;
+  std::map<std::pair<unsigned long, unsigned long>, unsigned long long> last;
+  for (size_t at = 0; (at = log.find("\r\n(\"src\\gwp.cpp\" ", at)) != std::string::npos; ++at) {
+    const std::string line = log.substr(at + 2, log.find("\r\n", at + 2) - at - 2);
+    const int code = CodeOf(line);
+    unsigned long pid = 0, tid = 0;
+    unsigned long long time = 0, elapsed = 0;
+    const bool message = line.find(" message ") != std::string::npos;
+    const size_t tail = line.rfind(" 0x") + 3 + 2 * sizeof(UINT_PTR);  // after LPARAM, or RESULT
+    const int fields = message ? sscanf(line.c_str() + tail, " %lu %lu %llu", &pid, &tid, &time)
+                               : sscanf(line.c_str() + tail, " %llu %lu %lu", &elapsed, &pid, &tid);
+    if (code < 0 || fields != 3) {
+      wrong->push_back("unread: " + line);
+      continue;
+    }
+    const auto thread = std::make_pair(pid, tid);
+    const int writer = code / kStride;
+    if (!who.count(writer)) who[writer] = thread;
+    if (!whose.count(thread)) whose[thread] = writer;
+    if (who[writer] != thread || whose[thread] != writer) wrong->push_back("another writer's ids: " + line);
+    if (message && time < last[thread]) wrong->push_back("earlier than the one before: " + line);
+    if (message) last[thread] = time;
+  }
+}
+
+void CheckWriters(testkit::Sandbox& sandbox, int processes, int records, int length = 0) {
   ASSERT_LE(records, kStride);
   sandbox.EnableLog();
-  Writers processes(records, length);
-  for (int id = 0; id < writers; ++id) processes.Start(id);
-  ASSERT_EQ(processes.Go(), std::vector<int>(writers, 0));
+  Writers started(records, length);
+  for (int id = 0; id < processes; ++id) started.Start(id);
+  ASSERT_EQ(started.Go(), std::vector<int>(processes, 0));
+  const int writers = processes * kThreads;
 
   std::vector<Plan> plans;
   for (int id = 0; id < writers; ++id) plans.push_back(PlanOf(id, records, length));
@@ -343,9 +388,12 @@ void CheckWriters(testkit::Sandbox& sandbox, int writers, int records, int lengt
       unclosed.push_back(span.opening);
   }
 
+  std::vector<std::string> who;
+  CheckWho(log, &who);
   if (length) printf("notes, entries and exits of %d characters: ", length);
-  printf("%d writers x %d: records intact %d of %d; nested records split by others %d of %d\n", writers,
-         records, intact, total, split, (int)spans.size());
+  printf("%d writers x %d: records intact %d of %d; nested records split by others %d of %d; threads per writer %d\n",
+         processes, records, intact, total, split, (int)spans.size(), kThreads);
+  EXPECT_EQ(Shortened(who), std::vector<std::string>());
   EXPECT_EQ(intact, total);
   EXPECT_EQ(Shortened(broken), std::vector<std::string>());
   EXPECT_EQ(Shortened(notOnce), std::vector<std::string>());
@@ -363,6 +411,106 @@ TEST_F(LogTest, ThirtyTwoWritersOf200LoseNoRecord) { CheckWriters(sandbox, 32, 2
 TEST_F(LogTest, EightWritersOfLongRecordsLoseNoRecord) {
   for (int length : {4095, 4097, 10000, 100000}) {
     CheckWriters(sandbox, 8, 48, length);
+  }
+}
+
+// A writer whose handler crashes (an access violation): the records before
+// and the crashing message's own are in the log; its result never came.
+TEST_F(LogTest, AHandlerThatCrashesLeavesItsMessageRecordAndAllBefore) {
+  sandbox.EnableLog();
+  Writers crash("crash");
+  crash.Start(0);
+  const std::vector<int> status = crash.Go();
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_NE(status[0], 0);
+  const std::string log = sandbox.Log(), routing = "(\"src\\gwp.cpp\" @ ", none = Hex(0);
+  const std::string expected = "\r\n(\"tests\\support\\logwriter.cpp\" 1 before)"
+                               "\r\n" + routing + "message 0 " + none + " \"\" WM_TIMER " + Hex(5) + " " + none + " % % % loop)"
+                               "\r\n" + routing + "message 1 " + none + " \"\" WM_USER " + Hex(5) + " " + none + " % % % nested)"
+                               "\r\n" + routing + "result 1 " + none + " WM_USER default " + Hex(5) + " % % %)"
+                               "\r\n" + routing + "result 0 " + none + " WM_TIMER map " + Hex(5) + " % % %)"
+                               "\r\n" + routing + "message 0 " + none + " \"\" WM_USER " + Hex(6) + " " + none + " % % % loop)";
+  EXPECT_TRUE(logcheck::Matches(log, expected));
+}
+
+// The routed records of timed writers in `log`: for each message record,
+// its writer (WPARAM >> 20) and TIME; whole records only, the rest broken.
+struct Stamped {
+  int writer;
+  unsigned long long time;
+};
+std::vector<Stamped> Stamps(const std::string& log, std::vector<std::string>* broken) {
+  std::vector<Stamped> stamps;
+  for (size_t at = 0, end; at < log.size(); at = end + 2) {
+    end = std::min(log.find("\r\n", at), log.size());
+    const std::string line = log.substr(at, end - at);
+    if (line.empty()) continue;
+    std::vector<std::string> words;
+    for (size_t word = 0, blank; word < line.size(); word = blank + 1) {
+      blank = std::min(line.find(' ', word), line.size());
+      words.push_back(line.substr(word, blank - word));
+    }
+    const bool whole = line.back() == ')' && line.compare(0, 15, "(\"src\\gwp.cpp\" ") == 0;
+    if (whole && words.size() == 13 && words[2] == "message") {
+      stamps.push_back({(int)(strtoull(words[7].c_str(), nullptr, 16) >> 20), strtoull(words[11].c_str(), nullptr, 10)});
+    } else if (!whole || words.size() != 11 || words[2] != "result") {
+      broken->push_back(line);
+    }
+  }
+  return stamps;
+}
+
+// 8 writer processes of 2 threads each route messages while the log is
+// deleted and, later, created again: no record stamped after the next look
+// reaches the deleted file, whole records reach the new one from that look
+// on, from every writer, and the deleted file is let go of.
+TEST_F(LogTest, WritersLetGoOfADeletedLogAndTakeToTheNewOne) {
+  const int processes = 8;
+  const unsigned long long kLookSlack = 50000;  // µs: a look every few ms, on a loaded machine
+  for (const logcheck::Deleter& d : logcheck::kDeleters) {
+    sandbox.EnableLog();
+    Writers writers("for 1500");
+    for (int id = 0; id < processes; ++id) writers.Start(id);
+#ifndef _WIN32
+    const int old = open(testkit::kLogPath, O_RDONLY);  // the deleted file, read on
+#endif
+    writers.Release();
+    Sleep(300);
+    const unsigned long long deleted = LOG_Microseconds();
+    d.remove();
+    bool gone = false;
+    for (int i = 0; i < 50 && !gone; ++i) {
+      Sleep(10);
+      gone = !sandbox.LogExists();
+    }
+    EXPECT_TRUE(gone) << d.what << ": the deleted log stayed while the writers held it";
+    const unsigned long long created = LOG_Microseconds();  // before the file is there
+    sandbox.EnableLog();
+    EXPECT_EQ(writers.Wait(), std::vector<int>(processes, 0)) << d.what;
+
+    std::vector<std::string> broken;
+    std::vector<bool> present(processes * kThreads, false);
+    for (const Stamped& s : Stamps(sandbox.Log(), &broken)) {
+      EXPECT_GE(s.time, created) << d.what << ": a record from before the new log was there";
+      if (s.writer >= 0 && s.writer < (int)present.size()) present[s.writer] = true;
+    }
+    EXPECT_EQ(present, std::vector<bool>(present.size(), true)) << d.what << ": every writer took to the new log";
+    EXPECT_EQ(Shortened(broken), std::vector<std::string>()) << d.what;
+#ifndef _WIN32
+    std::string before;
+    char bytes[65536];
+    for (ssize_t n; (n = read(old, bytes, sizeof bytes)) > 0;) before.append(bytes, (size_t)n);
+    close(old);
+    std::vector<std::string> brokenBefore;
+    size_t late = 0;
+    for (const Stamped& s : Stamps(before, &brokenBefore)) late += s.time > deleted + kLookSlack;
+    EXPECT_EQ(late, 0u) << d.what << ": records reached the deleted file after the writers' next look";
+    EXPECT_EQ(Shortened(brokenBefore), std::vector<std::string>()) << d.what;
+#else
+    (void)deleted;
+    (void)kLookSlack;
+#endif
+    sandbox.RemoveLog();
   }
 }
 

@@ -224,18 +224,24 @@ TEST_F(LogTest, AWindowThatIsGoneHasNoClassName) {
   testkit::CaptureStdout([&] { EXPECT_EQ(GWP_GetClassName(window, name), 3); });
 }
 
+// A window's class is looked up at its first message (and kept until its
+// last): a query that fails then answers 3 for that message, without any
+// procedure, and the next message is looked up again.
 TEST_F(LogTest, AFailedClassNameQueryAnswers3ForThatMessage) {
   HOST_ONLY();
 #ifndef _WIN32
   WNDCLASSA description = Description("gwp unreadable");
   ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<-7>), Default), 0);
-  HWND window = MakeWindow("gwp unreadable");
   sandbox.EnableLog();
   testkit::BoxWatcher user;
   HostCtl_Fail("GetClassNameA", 0, 1, ERROR_INVALID_WINDOW_HANDLE);
-  LRESULT answer = 0;
-  std::string out = testkit::CaptureStdout([&] { answer = SendMessageA(window, WM_USER, 0, 0); });
-  EXPECT_EQ(answer, 3);
+  defaulted.clear();
+  HWND window = nullptr;
+  std::string out = testkit::CaptureStdout([&] { window = MakeWindow("gwp unreadable"); });
+  ASSERT_NE(window, nullptr);
+  auto reached = [](UINT msg) { return std::find(defaulted.begin(), defaulted.end(), msg) != defaulted.end(); };
+  EXPECT_FALSE(reached(WM_GETMINMAXINFO)) << "the first message got 3 and went nowhere";
+  EXPECT_TRUE(reached(WM_NCCREATE)) << "the next one was looked up again";
   ASSERT_EQ(user.Boxes().size(), 1u);
   ExpectClassNameReport(out, sandbox.Log(), user.Boxes()[0], ERROR_INVALID_WINDOW_HANDLE);
   EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), -7) << "the next message is routed again";
@@ -335,6 +341,117 @@ TEST(ClassRegistry, HandlersMayRegisterClassesAndAddEntriesWhileRouted) {
     DestroyWindow(grown);
   }
   DestroyWindow(window);
+}
+
+// A window's map is kept from its first message to its last: once it is
+// gone, its handle (which a later window may get) is never routed with it,
+// also when its WM_NCDESTROY never came through (another procedure took it),
+// since a window's first messages look its class up afresh.
+LRESULT CALLBACK AllButTheLast(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return m == WM_NCDESTROY ? DefWindowProcA(h, m, w, l) : GWP_WndProc(h, m, w, l);
+}
+
+TEST_F(LogTest, AGoneWindowsHandleIsNeverRoutedWithItsMap) {
+  struct Case {
+    const char* className;
+    WNDPROC proc;
+    UINT first;  // what comes to the handle first once the window is gone
+  };
+  const Case cases[] = {{"gwp gone whole", GWP_WndProc, WM_USER},
+                        {"gwp gone unseen", AllButTheLast, WM_NCCREATE},
+                        {"gwp gone unseen 2", AllButTheLast, WM_GETMINMAXINFO}};
+  testkit::BoxWatcher user;
+  for (const Case& c : cases) {
+    WNDCLASSA description = Description(c.className, c.proc);
+    ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Answer<42>), Default), 0);
+    HWND window = MakeWindow(c.className);
+    ASSERT_EQ(SendMessageA(window, WM_USER, 0, 0), 42) << c.className;
+    DestroyWindow(window);
+    testkit::CaptureStdout([&] {
+      EXPECT_EQ(GWP_WndProc(window, c.first, 0, 0), 3) << c.className;
+      EXPECT_EQ(GWP_WndProc(window, WM_USER, 0, 0), 3) << c.className;
+    });
+  }
+  EXPECT_EQ(user.Boxes().size(), 6u) << "each message of a gone window reports its class name unreadable";
+}
+
+// A Unicode class: its windows get characters in Unicode, its name is found
+// as GetClassNameA reads it, and it is traced like any other.
+std::vector<WPARAM> characters;
+LRESULT CALLBACK OnChar(HWND, UINT, WPARAM wParam, LPARAM) {
+  characters.push_back(wParam);
+  return 0;
+}
+
+TEST_F(LogTest, AUnicodeClassGetsUnicodeCharactersAndIsFoundByItsName) {
+  WNDCLASSW description = {};
+  description.lpfnWndProc = GWP_WndProc;
+  description.hInstance = GetModuleHandleA(nullptr);
+  description.lpszClassName = L"gwp unicode \x00E9t\x00E9";
+  MSGMAP* map = MapOf(WM_CHAR, OnChar);
+  ASSERT_NE(GWP_RegisterClassW(&description, map, DefWindowProcW), 0);
+  HWND window = CreateWindowExW(0, description.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                nullptr, description.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowUnicode(window));
+  characters.clear();
+  PostMessageW(window, WM_CHAR, 0x00E9, 0);
+  PostMessageW(window, WM_CHAR, 0x4E2D, 0);
+  for (int i = 0; i < 2; ++i) {
+    MSG msg;
+    ASSERT_GT(GetMessageW(&msg, window, 0, 0), 0);
+    DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(characters, (std::vector<WPARAM>{0x00E9, 0x4E2D}));
+
+  // The title, in Unicode both ways and not cut short.
+  const wchar_t title[] = L"\x4E2D\x6587 title";
+  SetWindowTextW(window, title);
+  wchar_t back[32] = L"";
+  EXPECT_EQ(GetWindowTextW(window, back, 32), 8);
+  EXPECT_EQ(std::wstring(back), std::wstring(title));
+
+  char ansi[256];
+  ASSERT_GT(GetClassNameA(window, ansi, sizeof ansi), 0);
+  ASSERT_NE(GWP_FindClass(window), nullptr);
+  EXPECT_STREQ(GWP_FindClass(window)->className, ansi) << "kept as GetClassNameA reads it";
+  EXPECT_EQ(GWP_FindClass(window)->msgmap, map);
+
+  GWP_TraceMessages(1);
+  sandbox.EnableLog();
+  SendMessageW(window, WM_USER, 0, 0);
+  GWP_TraceMessages(0);
+  EXPECT_NE(sandbox.Log().find(" \"" + std::string(ansi) + "\" WM_USER "), std::string::npos) << sandbox.Log();
+  DestroyWindow(window);
+}
+
+// A default procedure of the other kind is refused before anything
+// changes, with a report: it would garble the window's text.
+TEST_F(LogTest, ADefaultProcedureOfTheOtherKindIsRefused) {
+  sandbox.EnableLog();
+  testkit::BoxWatcher user;
+  WNDCLASSA ansi = Description("gwp wrong kind");
+  // The registry refers to no refused map: they are the test's to release.
+  MSGMAP* refusedMaps[2] = {MapOf(WM_USER, Answer<1>), nullptr};
+  EXPECT_EQ(GWP_RegisterClass(&ansi, refusedMaps[0], DefWindowProcW), 0);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+  WNDCLASSW wide = {};
+  wide.lpfnWndProc = GWP_WndProc;
+  wide.hInstance = GetModuleHandleA(nullptr);
+  wide.lpszClassName = L"gwp wrong kind W";
+  refusedMaps[1] = MapOf(WM_USER, Answer<1>);
+  EXPECT_EQ(GWP_RegisterClassW(&wide, refusedMaps[1], DefWindowProcA), 0);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+  for (MSGMAP* map : refusedMaps) MSGMAP_Delete(map);
+  const std::string refused = "\nsrc\\gwp.cpp:@: GWP_RegisterClass failed (87): " + SystemText(87);
+  const std::string refusedW = "\nsrc\\gwpwide.cpp:@: GWP_RegisterClassW failed (87): " + SystemText(87);
+  // The map->count records of the two maps, then the two reports.
+  const std::string maps = "\r\n(\"src\\xmalloc.cpp\" @ xrealloc @)\r\n(\"src\\msgmap.cpp\" @ map->count 1)";
+  EXPECT_TRUE(Matches(sandbox.Log(), maps + InFile(refused) + maps + InFile(refusedW)));
+  ASSERT_EQ(user.Boxes().size(), 2u);
+  EXPECT_TRUE(Matches(user.Boxes()[0].text, refused));
+  EXPECT_TRUE(Matches(user.Boxes()[1].text, refusedW));
+  EXPECT_NE(RegisterClassA(&ansi), 0) << "the class was never registered";
 }
 
 }  // namespace

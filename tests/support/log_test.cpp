@@ -216,6 +216,19 @@ TEST_F(LogTest, ARecordOfAnyLengthArrivesWhole) {
   }
 }
 
+// Each line feed takes two characters in the file: a record made mostly of
+// them needs twice its length in room.
+TEST_F(LogTest, ARecordOfLineFeedsKeepsRoomForEveryCarriageReturn) {
+  for (size_t feeds : {(size_t)250, (size_t)2000, (size_t)100000}) {
+    const std::string label(feeds, '\n');
+    sandbox.EnableLog();
+    LOG_Note("p", 1, label.c_str());
+    const std::string log = sandbox.Log();
+    EXPECT_EQ(log, "\r\n(\"p\" 1 " + logcheck::InFile(label) + ")") << feeds << " line feeds; ends in \""
+                                                                     << logcheck::Visible(log.substr(log.size() - 8)) << "\"";
+  }
+}
+
 TEST_F(LogTest, RecordsLeaveTheLastErrorAlone) {
   for (bool on : {false, true}) {
     if (on) sandbox.EnableLog();

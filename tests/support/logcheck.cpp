@@ -45,15 +45,15 @@ bool Compare(const std::string& actual, const std::string& expected, std::vector
              std::string* why) {
   size_t a = 0;
   for (size_t e = 0; e < expected.size(); ++e) {
-    if (expected[e] == '@') {
+    if (expected[e] == '@' || expected[e] == '%') {
       size_t start = a;
-      if (a < actual.size() && actual[a] == '-') ++a;
+      if (a < actual.size() && actual[a] == '-' && expected[e] == '@') ++a;
       while (a < actual.size() && actual[a] >= '0' && actual[a] <= '9') ++a;
       if (a == start || actual[a - 1] == '-') {
-        *why = "no line number at byte " + std::to_string(start);
+        *why = "no number at byte " + std::to_string(start);
         return false;
       }
-      if (lines) lines->push_back(atoi(actual.c_str() + start));
+      if (lines && expected[e] == '@') lines->push_back(atoi(actual.c_str() + start));
       continue;
     }
     if (a >= actual.size() || actual[a] != expected[e]) {
@@ -124,6 +124,19 @@ std::string Hex(uintptr_t value) {
   for (int shift = 8 * (int)sizeof value - 4; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(value >> shift) & 15];
   return out;
 }
+
+const Deleter kDeleters[2] = {
+    {"remove(), as tracelog off does", [] { remove(kLogPath); }},
+#ifdef _WIN32
+    {"DeleteFileA", [] { DeleteFileA(kLogPath); }},
+#else
+    {"unlink, as rm does", [] { unlink(kLogPath); }},
+#endif
+};
+
+std::string Writer() { return " " + std::to_string(GetCurrentProcessId()) + " " + std::to_string(GetCurrentThreadId()); }
+std::string MessageEnd(const char* how) { return Writer() + " % " + how + ")"; }
+std::string ResultEnd() { return " %" + Writer() + ")"; }
 
 std::string SystemText(DWORD code) {
   char* text = nullptr;

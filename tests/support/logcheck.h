@@ -15,7 +15,8 @@ namespace logcheck {
 
 // Compares `actual` with `expected` byte for byte, except that each "@" in
 // `expected` stands for a source line of the library's own: a decimal number,
-// stored into `lines` in the order met.
+// stored into `lines` in the order met; each "%" stands for an unsigned
+// decimal number that is not kept (a time).
 ::testing::AssertionResult Matches(const std::string& actual, const std::string& expected,
                                    std::vector<int>* lines = nullptr);
 
@@ -30,12 +31,27 @@ std::string Visible(const std::string& bytes);
 // and upper-case hex digits, as many as the type has.
 std::string Hex(uintptr_t value);
 
+// The end of a routed message's records as this thread writes them: the
+// "message" record's " PID TID TIME HOW)" and the "result" record's
+// " ELAPSED PID TID)", with "%" for the times.
+std::string Writer();  // " PID TID"
+std::string MessageEnd(const char* how);
+std::string ResultEnd();
+
 // The platform's text for a system error code, as FormatMessageA gives it.
 std::string SystemText(DWORD code);
 
 // The bytes a text becomes in the log file: every "\n" is "\r\n" there, also
 // the one of a system text's own "\r\n".
 std::string InFile(const std::string& text);
+
+// The ways a log is deleted: as tracelog off does (the C run-time's remove),
+// and the platform's own (DeleteFileA; unlink, as rm does, on the host).
+struct Deleter {
+  const char* what;
+  void (*remove)();
+};
+extern const Deleter kDeleters[2];
 
 // A directory where the log file would be, and its removal.
 void MakeLogDirectory();

@@ -12,6 +12,9 @@ namespace logwriter {
 
 const int kStride = 1000;  // above any writer's number of records
 
+// Threads of a writer process, each with a window of its own.
+const int kThreads = 2;
+
 // One record of each kind in turn: one-write records, a map's growth (the
 // "xrealloc" record, then the "map->count" one), the nested record, whose
 // opening, inner record and ")" are three writes, and a traced routing of a

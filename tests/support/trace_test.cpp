@@ -54,7 +54,8 @@ class TraceTest : public testkit::LogTest {
 // record after the handle.
 std::string Records(HWND hwnd, const char* className, const std::string& message, const std::string& result) {
   return "\r\n(\"src\\gwp.cpp\" @ message 0 " + Hex(hwnd) + " \"" + className + "\" " + message +
-         ")\r\n(\"src\\gwp.cpp\" @ result 0 " + Hex(hwnd) + " " + result + ")";
+         logcheck::MessageEnd("loop") + "\r\n(\"src\\gwp.cpp\" @ result 0 " + Hex(hwnd) + " " + result +
+         logcheck::ResultEnd();
 }
 
 enum Who { kMap, kDefault, kNone };
@@ -157,16 +158,18 @@ TEST_F(TraceTest, AMessageSentByAHandlerIsTracedOneDeeperInsideItsSendersRecords
   const std::string eight = k64 ? "0x0000000000000008" : "0x00000008";
   const std::string five = k64 ? "0x0000000000000005" : "0x00000005";
   const std::string six = k64 ? "0x0000000000000006" : "0x00000006";
+  using logcheck::MessageEnd;
+  const std::string done = logcheck::ResultEnd();
   const std::string expected[] = {
-      "(\"src\\gwp.cpp\" @ message 0 " + h + " \"trace nesting\" #x0401 " + zero + " " + zero + ")",
-      "(\"src\\gwp.cpp\" @ message 1 " + h + " \"trace nesting\" #x0402 " + seven + " " + eight + ")",
+      "(\"src\\gwp.cpp\" @ message 0 " + h + " \"trace nesting\" #x0401 " + zero + " " + zero + MessageEnd("loop"),
+      "(\"src\\gwp.cpp\" @ message 1 " + h + " \"trace nesting\" #x0402 " + seven + " " + eight + MessageEnd("nested"),
       "(\"tests\\support\\trace_test.cpp\" @ Inner)",
-      "(\"src\\gwp.cpp\" @ message 2 " + h + " \"trace nesting\" #x0403 " + zero + " " + zero + ")",
-      "(\"src\\gwp.cpp\" @ result 2 " + h + " #x0403 default " + zero + ")",
-      "(\"src\\gwp.cpp\" @ result 1 " + h + " #x0402 map " + five + ")",
-      "(\"src\\gwp.cpp\" @ result 0 " + h + " #x0401 map " + six + ")",
-      "(\"src\\gwp.cpp\" @ message 0 " + h + " \"trace nesting\" #x0403 " + zero + " " + zero + ")",
-      "(\"src\\gwp.cpp\" @ result 0 " + h + " #x0403 default " + zero + ")",
+      "(\"src\\gwp.cpp\" @ message 2 " + h + " \"trace nesting\" #x0403 " + zero + " " + zero + MessageEnd("nested"),
+      "(\"src\\gwp.cpp\" @ result 2 " + h + " #x0403 default " + zero + done,
+      "(\"src\\gwp.cpp\" @ result 1 " + h + " #x0402 map " + five + done,
+      "(\"src\\gwp.cpp\" @ result 0 " + h + " #x0401 map " + six + done,
+      "(\"src\\gwp.cpp\" @ message 0 " + h + " \"trace nesting\" #x0403 " + zero + " " + zero + MessageEnd("loop"),
+      "(\"src\\gwp.cpp\" @ result 0 " + h + " #x0403 default " + zero + done,
   };
   std::string log;
   for (const std::string& record : expected) log += "\r\n" + record;
@@ -176,6 +179,32 @@ TEST_F(TraceTest, AMessageSentByAHandlerIsTracedOneDeeperInsideItsSendersRecords
   EXPECT_EQ(lines[0], lines[1]) << "every message record comes from one line of the routing";
   EXPECT_EQ(lines[4], lines[5]) << "and every result record from another";
   EXPECT_NE(lines[0], lines[4]);
+  DestroyWindow(window);
+}
+
+// The default procedure runs inside its message as a handler does: what it
+// sends is one deeper, between the two records of the message it serves.
+LRESULT CALLBACK SendsOnward(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_USER + 5) return SendMessageA(hwnd, WM_USER + 6, 0, 0) + 1;
+  return DefWindowProcA(hwnd, msg, w, l);
+}
+
+TEST_F(TraceTest, WhatTheDefaultProcedureSendsIsTracedOneDeeper) {
+  WNDCLASSA description = testkit::Description("trace default sends", GWP_WndProc);
+  ASSERT_NE(GWP_RegisterClass(&description, MapOf(WM_USER, Give), SendsOnward), 0);
+  GWP_TraceMessages(0);
+  HWND window = MakeWindow("trace default sends");
+  ASSERT_NE(window, nullptr);
+  GWP_TraceMessages(1);
+  sandbox.EnableLog();
+  EXPECT_EQ(SendMessageA(window, WM_USER + 5, 0, 0), 1);
+  const std::string h = Hex(window), zero = Hex(nullptr), one = logcheck::Hex(1);
+  EXPECT_TRUE(Matches(sandbox.Log(),
+                      "\r\n(\"src\\gwp.cpp\" @ message 0 " + h + " \"trace default sends\" #x0405 " + zero + " " + zero +
+                          logcheck::MessageEnd("loop") + "\r\n(\"src\\gwp.cpp\" @ message 1 " + h +
+                          " \"trace default sends\" #x0406 " + zero + " " + zero + logcheck::MessageEnd("nested") +
+                          "\r\n(\"src\\gwp.cpp\" @ result 1 " + h + " #x0406 default " + zero + logcheck::ResultEnd() +
+                          "\r\n(\"src\\gwp.cpp\" @ result 0 " + h + " #x0405 default " + one + logcheck::ResultEnd()));
   DestroyWindow(window);
 }
 
@@ -266,7 +295,10 @@ TEST_F(TraceTest, WithoutTheLogNothingIsWrittenAndTheLastErrorIsLeftAlone) {
   HWND window = MakeWindow("trace errors");
   ASSERT_NE(window, nullptr);
   for (bool log : {false, true}) {
-    if (log) sandbox.EnableLog();
+    if (log) {
+      sandbox.EnableLog();
+      GWP_TraceMessages(1);  // turned on again: the log is looked for at once
+    }
     SetLastError(87);
     EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 3);
     EXPECT_EQ(seenError, 87u) << log;

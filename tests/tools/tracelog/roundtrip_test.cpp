@@ -75,12 +75,18 @@ TEST_F(LogTest, TheLibrarysTraceReadsBackWhole) {
   ASSERT_EQ(2u, lines.size()) << log;
   std::string create = lines[0];
   std::string user = lines[1];
+  // The records carry who wrote them and when; the time varies, the rest not.
+  std::string who = std::to_string(GetCurrentProcessId()) + "/" + std::to_string(GetCurrentThreadId());
   std::string head = Hex((uintptr_t)hwnd) + " \"" + kClass + "\" WM_CREATE " + Hex(0) + " ";
-  std::string tail = " -> map " + Hex(0);
+  std::string answer = " -> map " + Hex(0) + " (";
+  std::string tail = " us) loop " + who;
   EXPECT_EQ(head, create.substr(0, head.size()));
+  ASSERT_NE(std::string::npos, create.find(answer)) << create;
   EXPECT_EQ(tail, create.substr(create.size() - tail.size()));
-  EXPECT_EQ("  " + Hex((uintptr_t)hwnd) + " \"" + kClass + "\" WM_USER " + Hex(1) + " " + Hex(2) + " -> map " + Hex(7),
-            user);
+  std::string shown = "  " + Hex((uintptr_t)hwnd) + " \"" + kClass + "\" WM_USER " + Hex(1) + " " + Hex(2) + " -> map " + Hex(7) + " (";
+  EXPECT_EQ(shown, user.substr(0, shown.size()));
+  std::string sent = " us) nested " + who;
+  EXPECT_EQ(sent, user.substr(user.size() - sent.size()));
 }
 
 }  // namespace
