@@ -3,7 +3,8 @@
 # toolchain's headers: ALIAS(name, other) where the value is the name of a
 # function or of a function-like macro, CONSTANT(name, value) for any other
 # value (a constant named after another one included). Empty and function-like
-# macros (WINAPI, TEXT(x)) and attributes (DECLSPEC_NORETURN) are left out.
+# macros (WINAPI, TEXT(x)), attributes (DECLSPEC_NORETURN), initialisers
+# (SRWLOCK_INIT) and the host's own names (HOST_*) are left out.
 cmake_minimum_required(VERSION 3.25)
 set(rows "")
 set(constants "")
@@ -14,7 +15,7 @@ foreach(header IN LISTS HEADERS)
     string(REGEX MATCH "^#define ([A-Za-z_][A-Za-z0-9_]*)[ \t]+(.*[^ \t])" _ "${line}")
     set(name "${CMAKE_MATCH_1}")
     set(value "${CMAKE_MATCH_2}")
-    if(name STREQUAL "" OR value STREQUAL "" OR value MATCHES "^__attribute__")
+    if(name STREQUAL "" OR value STREQUAL "" OR value MATCHES "^(__attribute__|{)" OR name MATCHES "^HOST_")
       continue()
     endif()
     list(APPEND constants "${name}")
