@@ -10,7 +10,7 @@
 // Puts the whole window system back to its start: no windows, no classes but
 // the built-in ones, an empty queue, no timers, no pending quit, no faults, no
 // recorded message boxes, boxes answered at once, no idle hook, virtual time
-// on at 0 ms.
+// on at 0 ms, no key held, the pointer in the middle of the screen.
 void HostCtl_Reset();
 
 // Lets the first `skip` calls of the named platform function (e.g.
@@ -35,9 +35,11 @@ void HostCtl_Advance(DWORD ms);      // moves the virtual clock forward (none in
 void HostCtl_SetCalendar(long long epoch);
 
 // Runs when GetMessageA of the thread that set it finds nothing to return
-// and would block: the test acts as the user here (advance time, post
-// WM_CLOSE, ...). Without a hook, virtual time jumps to the next due timer;
-// with neither a hook nor a timer GetMessageA would block forever, and the
+// and would block, once every other thread of the program (each of
+// CreateThread, each with a queue) waits in the layer too: the test acts as
+// the user here (advance time, post WM_CLOSE, ...), when the program has
+// done with the last step. Without a hook, virtual time jumps to the next
+// due timer; with neither a hook nor a timer GetMessageA would block forever, and the
 // layer aborts the test instead (as it does when every thread waits with
 // nothing to wake any of them: naming their calls). A hook that changes
 // nothing (posts nothing, moves no clock) counts as none for that wait, so a
@@ -50,6 +52,22 @@ void HostCtl_SetIdleHook(HostIdleHook hook, void* context);
 // WM_CLOSE to every top-level window (a wait in GetMessageA wakes for it).
 // HostCtl_Reset gives the signals back their earlier handling.
 void HostCtl_CatchSignals();
+
+// The keyboard and the mouse, as a user works them. Each call queues the
+// input messages Windows would make (a US keyboard layout) for the thread of
+// the window they go to: keys for the foreground thread's window with the
+// focus (its active window, as system keys, when no window has it; while no
+// thread has the foreground, the calling thread's), with the scan code, the
+// extended, Alt, previous-state and transition bits in lParam; mouse
+// messages for the window under the pointer, in client coordinates with the
+// MK_* flags, or the non-client forms outside the client area. GetMessageA takes them after posted
+// messages and, for the mouse, sends WM_NCHITTEST, WM_PARENTNOTIFY and
+// WM_MOUSEACTIVATE (for a click) and WM_SETCURSOR first, as under Wine.
+// The pointer starts at the middle of the 1024 x 768 screen.
+void HostCtl_KeyDown(BYTE vk);
+void HostCtl_KeyUp(BYTE vk);
+void HostCtl_MouseMove(int x, int y);          // screen coordinates
+void HostCtl_MouseButton(BYTE vk, bool down);  // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON, at the pointer
 
 // Inspection of windows.
 struct HostWindow {

@@ -58,6 +58,7 @@ void HostCtl_Reset() {
   host::Locked locked;
   host::ResetWindows();
   host::ResetQueue();
+  host::ResetInput();
   host::ResetMessageBoxes();
   host::ClearCalendar();
   host::ReleaseSignals();

@@ -58,10 +58,22 @@ struct Object;
 struct Sent;
 struct Thread;
 
+// A key or mouse message on its way to a thread (input.cpp).
+struct Input {
+  MSG msg;         // for the mouse: as from the client area, its window found when taken
+  BYTE keys[256];  // the keyboard's state after this input
+};
+
 struct Posted {
   MSG msg;
   bool unicode;  // posted with a W call: its characters are wide
 };
+
+// WM_WINDOWPOSCHANGED's own flags, which Windows keeps out of its headers:
+// the client area kept its size or place, the window changed its state.
+const UINT kNoClientSize = 0x0800;
+const UINT kNoClientMove = 0x1000;
+const UINT kStateChanged = 0x8000;
 
 // True when the test controls make this call of `function` fail; the last
 // error is then already set.
@@ -76,6 +88,9 @@ struct WindowClass {
   WNDCLASSA desc;    // lpszClassName and lpszMenuName point into this record
   ATOM atom;
   bool unicode;      // registered with RegisterClassW: its procedure takes wide text
+  // A built-in class has its procedure in both kinds, this the W one: each
+  // window takes the kind of the CreateWindowEx that made it.
+  WNDPROC wideProc;
 };
 
 // One drawing call, as the test controls report it.
@@ -91,15 +106,27 @@ struct Window {
   HWND hwnd;
   const WindowClass* cls;
   Thread* owner;               // the thread that made it: its messages go there
+  WNDPROC proc;                // the class's, until a program subclasses the window
+  bool unicode;                // the procedure's kind: it takes wide text (IsWindowUnicode)
   HWND parent;                 // null for a top-level window
+  HWND ownerWindow;            // a top-level window's GWLP_HWNDPARENT; it changes nothing here
   UINT_PTR id;                 // a child's identifier: the menu argument at creation
+  HINSTANCE instance;          // as given at creation
+  LONG_PTR userData;           // GWLP_USERDATA
+  std::vector<BYTE> extra;     // the class's cbWndExtra bytes
   std::vector<HWND> children;  // in creation order
+  std::vector<HWND> zorder;    // the same, topmost first: new children go to the bottom
   std::string text;            // in the ANSI code page; set with SetText only
   std::wstring wideText;       // the same as Windows keeps it, for the W calls
   RECT rect;                   // in the parent's client coordinates (screen for top-level)
   RECT restored;               // the placement that restoring brings back
   bool restoreMaximized;       // minimized from maximized: restoring maximizes again
   DWORD style;                 // WS_VISIBLE, WS_MINIMIZE and WS_MAXIMIZE follow the state
+  DWORD exStyle;
+  // The styles the frame was last computed with: a new style takes effect at
+  // the next WM_NCCALCSIZE (SWP_FRAMECHANGED), as on Windows.
+  DWORD frameStyle;
+  DWORD frameExStyle;
   bool needSize;               // overlapped windows get their first WM_SIZE/WM_MOVE when shown
   bool destroying;
   std::vector<std::pair<std::string, HANDLE>> props;
@@ -131,6 +158,9 @@ struct Thread {
   unsigned long hookSeen = 0;  // the changes its idle hook last saw
   HWND active = nullptr;       // its active window and focus (placement.cpp)
   HWND focus = nullptr;
+  std::deque<Input> input;     // its input not yet taken (input.cpp)
+  BYTE keys[256] = {};         // the keys as of the last input it took
+  bool handlingInput = false;  // from taking input to its next GetMessageA: GetKeyState gives `keys`
   std::shared_ptr<Object> object;  // its thread object, for a thread of CreateThread
 };
 Thread* Me();           // the calling thread's record, made on first use
@@ -206,6 +236,9 @@ HWND Create(DWORD exStyle, const void* className, const void* windowName, bool u
 // DefWindowProcA's work, for the layer's own classes and procedure-less ones.
 LRESULT CALLBACK DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DefProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A built-in procedure in the kind asked for (Windows has each in both
+// kinds); any other procedure as it is.
+WNDPROC Face(WNDPROC proc, bool unicode);
 
 std::vector<Window*> AllWindows();  // in creation order
 bool Mine(const Window* w);         // made by the calling thread
@@ -240,11 +273,17 @@ BOOL Show(HWND hwnd, int command);
 void SendSizeMove(HWND hwnd);
 RECT ClientRect(const Window* w);
 POINT ClientOrigin(const Window* w);  // in the parent's client coordinates (screen for top-level)
-void FrameToClient(DWORD style, RECT* rect);
+POINT ScreenOrigin(const Window* w);  // the client area's origin on the screen
+RECT ScreenRect(const Window* w);     // GetWindowRect
+void FrameToClient(DWORD style, DWORD exStyle, RECT* rect);
+DWORD EdgeFor(DWORD style, DWORD exStyle);  // WS_EX_WINDOWEDGE where Windows adds it
 void FillMinMaxInfo(const Window* w, MINMAXINFO* info);
 void ClampTracking(HWND hwnd, WINDOWPOS* pos);  // DefWindowProcA's WM_WINDOWPOSCHANGING
 void SendMoveSize(HWND hwnd, const WINDOWPOS* pos);  // DefWindowProcA's WM_WINDOWPOSCHANGED
 void SetFocusTo(HWND hwnd);
+HWND& Active();  // the calling thread's active window
+HWND& Focus();   // and its focus
+Thread* ForegroundThread();  // the thread of the active window on top; null for none
 void Link(HWND hwnd);     // a new top-level window goes on top of the others
 void Hide(HWND hwnd);     // DestroyWindow's hiding: no WM_SHOWWINDOW
 void Unlink(HWND hwnd);   // it is gone: no longer active, focused or stacked
@@ -255,14 +294,33 @@ bool Visible(const Window* w);  // it and every ancestor
 // Painting (paint.cpp).
 bool Empty(const RECT& r);
 RECT Union(const RECT& a, const RECT& b);  // the bounding rectangle; empty ones count for nothing
+RECT Intersection(const RECT& a, const RECT& b);
+// An area as rectangles that do not overlap; an update region keeps only
+// its bounds, but what a child is told of is the area itself.
+using Region = std::vector<RECT>;
+Region Difference(const RECT& a, const RECT& b);  // what of `a` lies outside `b`
 void Invalidate(Window* w, const RECT& rect, bool erase, bool frame);  // client coordinates
-HWND NextToPaint(HWND filter);  // null when no window needs WM_PAINT
+// The window's part and, frame and background included, its visible
+// children's parts of `area` (client coordinates of `w`), but not `skip`'s.
+void InvalidateTree(Window* w, const Region& area, bool erase, bool frame, HWND skip = nullptr);
+void InvalidateFrame(Window* w);  // WM_PAINT comes for the frame alone
+void EraseNow(HWND hwnd);         // WM_ERASEBKGND now, if an erase is pending
+HWND NextToPaint(HWND filter);    // null when no window needs WM_PAINT; parents first, then z-order
 LRESULT Erase(HWND hwnd);       // WM_ERASEBKGND with a device context of the window
 LRESULT DefaultPaint(HWND hwnd);
 void ResetPaint();
 
+// The keyboard and the mouse (input.cpp).
+// The thread's next input message that the filters let through, delivered.
+bool TakeInput(Thread* me, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+BOOL Translate(const MSG* msg);                                        // TranslateMessage
+LRESULT DefMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);   // DefWindowProcA's mouse messages
+LRESULT HitTest(const Window* w, POINT screen);                        // WM_NCHITTEST (placement.cpp)
+void ResetInput();
+
 // The built-in "STATIC" class (static.cpp).
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK StaticProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The clock and the idle hook (wait.cpp).
 int64_t Now();                // milliseconds on the layer's clock
@@ -299,6 +357,7 @@ void ClearCalendar();
 
 // Message boxes (msgbox.cpp): the dialog class "#32770" is built in.
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK DialogProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void ResetMessageBoxes();
 void AnswerMessageBoxes(DWORD afterMs);
 

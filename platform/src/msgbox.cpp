@@ -41,7 +41,6 @@ const DWORD kAnswerAtOnce = 0;
 DWORD answerAfter = kAnswerAtOnce;
 const UINT_PTR kAnswerTimer = 0xB0C5;
 const int kTextId = 0xFFFF;  // Windows' identifier of a box's text
-const int kLastAnswer = 11;  // IDCONTINUE
 // What the box's windows and loop need; with less the box is answered at once.
 const size_t kRoom = 64 * 1024;
 
@@ -130,16 +129,17 @@ int RunBox(HWND box) {
   return answer;  // 0 for a box destroyed unanswered
 }
 
-}  // namespace
-
-LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  host::Locked locked;
+LRESULT Dialog(WNDPROC defaultProc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Locked locked;
   switch (msg) {
-    case WM_COMMAND:
-      // Under Wine any of the answers a box can give (IDOK to IDCONTINUE)
-      // answers it, whatever buttons it shows; other commands do nothing.
-      if (LOWORD(wParam) >= IDOK && LOWORD(wParam) <= kLastAnswer) Answer(hwnd, LOWORD(wParam));
+    case WM_COMMAND: {
+      // Under Wine the answers of a box's buttons end it, whatever buttons it
+      // shows, and it returns the whole wParam; IDCLOSE, IDHELP and other
+      // commands do nothing.
+      WORD id = LOWORD(wParam);
+      if ((id >= IDOK && id <= IDNO) || id == IDTRYAGAIN || id == IDCONTINUE) Answer(hwnd, (int)wParam);
       return 0;
+    }
     case WM_CLOSE:
       Answer(hwnd, IDCANCEL);  // as under Wine, also for a box with OK alone
       return 0;
@@ -147,8 +147,18 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == kAnswerTimer) Answer(hwnd, IDOK);
       return 0;
     default:
-      return DefProc(hwnd, msg, wParam, lParam);
+      return defaultProc(hwnd, msg, wParam, lParam);
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Dialog(DefProc, hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK DialogProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Dialog(DefProcW, hwnd, msg, wParam, lParam);
 }
 
 void ResetMessageBoxes() {
@@ -181,7 +191,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id) {
   if (host::Fails("GetDlgItem")) return nullptr;
   host::Window* w = host::Lookup(dialog);
   if (!w) return nullptr;
-  for (HWND child : w->children)
+  for (HWND child : w->zorder)
     if (host::Find(child)->id == (UINT_PTR)id) return child;
   SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
   return nullptr;

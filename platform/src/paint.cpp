@@ -48,23 +48,105 @@ RECT Union(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
+RECT Intersection(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
 void Invalidate(Window* w, const RECT& rect, bool erase, bool frame) {
-  RECT client = ClientRect(w);
-  RECT r = {std::max(rect.left, client.left), std::max(rect.top, client.top), std::min(rect.right, client.right),
-            std::min(rect.bottom, client.bottom)};
+  RECT r = Intersection(rect, ClientRect(w));
   if (Empty(r)) return;
   w->update = w->hasUpdate ? Union(w->update, r) : r;
   w->hasUpdate = true;
   w->erasePending = w->erasePending || erase;
   w->framePending = w->framePending || frame;
-  Changed();
+  Changed(w->owner);
 }
 
-// Parents before their children, in the order the windows were made; only
-// the calling thread's windows, and of those the filter's.
+namespace {
+
+// Without WS_CLIPCHILDREN (which the host does not honour) a window's
+// invalid area takes in the children over it, frame and background, as
+// under Wine.
+void InvalidateChildren(Window* w, const Region& area, HWND skip) {
+  for (HWND child : w->zorder) {
+    Window* c = Find(child);
+    if (child == skip || !c || !(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE)) continue;
+    POINT origin = ClientOrigin(c);
+    Region inside;
+    for (const RECT& piece : area) {
+      RECT part = Intersection(piece, c->rect);
+      if (!Empty(part))
+        inside.push_back(RECT{part.left - origin.x, part.top - origin.y, part.right - origin.x, part.bottom - origin.y});
+    }
+    if (inside.empty()) continue;
+    for (const RECT& part : inside) Invalidate(c, part, true, true);
+    if (!c->hasUpdate) InvalidateFrame(c);
+    InvalidateChildren(c, inside, nullptr);
+  }
+}
+
+}  // namespace
+
+Region Difference(const RECT& a, const RECT& b) {
+  if (Empty(Intersection(a, b))) return Region{a};
+  LONG top = std::max(a.top, b.top), bottom = std::min(a.bottom, b.bottom);
+  // The bands above and below `b`, then the parts beside it between them.
+  Region pieces = {RECT{a.left, a.top, a.right, top}, RECT{a.left, bottom, a.right, a.bottom},
+                   RECT{a.left, top, std::min(a.right, b.left), bottom},
+                   RECT{std::max(a.left, b.right), top, a.right, bottom}};
+  Region left;
+  for (const RECT& piece : pieces)
+    if (!Empty(piece)) left.push_back(piece);
+  return left;
+}
+
+void InvalidateTree(Window* w, const Region& area, bool erase, bool frame, HWND skip) {
+  for (const RECT& piece : area) Invalidate(w, piece, erase, frame);
+  InvalidateChildren(w, area, skip);
+}
+
+void InvalidateFrame(Window* w) {
+  if (!w->hasUpdate) w->update = RECT{0, 0, 0, 0};
+  w->hasUpdate = w->framePending = true;
+  Changed(w->owner);
+}
+
+void EraseNow(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w || !w->erasePending || !Visible(w)) return;
+  w->erasePending = false;
+  Erase(hwnd);
+}
+
+namespace {
+
+// Only the calling thread's windows, and of those the filter's.
+HWND FirstToPaint(Window* w, HWND filter) {
+  if (w->destroying || !(w->style & WS_VISIBLE)) return nullptr;
+  if (w->hasUpdate && Mine(w) && InFilter(w->hwnd, filter)) return w->hwnd;
+  for (HWND child : w->zorder)
+    if (HWND found = FirstToPaint(Find(child), filter)) return found;
+  return nullptr;
+}
+
+// UpdateWindow: the window, then each of its children in z-order, and theirs.
+void PaintTree(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w || w->destroying || !Visible(w)) return;
+  if (w->hasUpdate) Send(hwnd, WM_PAINT, 0, 0);
+  if (!(w = Find(hwnd))) return;
+  std::vector<HWND> children = w->zorder;
+  for (HWND child : children) PaintTree(child);
+}
+
+}  // namespace
+
+// Top-level windows in the order they were made, each before its children.
 HWND NextToPaint(HWND filter) {
   for (Window* w : AllWindows())
-    if (w->hasUpdate && !w->destroying && Visible(w) && Mine(w) && InFilter(w->hwnd, filter)) return w->hwnd;
+    if (!w->parent)
+      if (HWND found = FirstToPaint(w, filter)) return found;
   return nullptr;
 }
 
@@ -94,7 +176,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
   // A hidden window keeps no update region: showing it paints it all anyway.
-  if (host::Visible(w)) host::Invalidate(w, rect ? *rect : host::ClientRect(w), erase != FALSE, false);
+  if (host::Visible(w)) host::InvalidateTree(w, {rect ? *rect : host::ClientRect(w)}, erase != FALSE, false);
   return TRUE;
 }
 
@@ -103,7 +185,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd) {
   if (host::Fails("UpdateWindow")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
-  if (w->hasUpdate && host::Visible(w)) host::Send(hwnd, WM_PAINT, 0, 0);
+  host::PaintTree(hwnd);
   return TRUE;
 }
 

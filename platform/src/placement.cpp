@@ -13,30 +13,36 @@ namespace {
 const LONG kScreenWidth = 1024;
 const LONG kScreenHeight = 768;
 const LONG kCaption = 19;
+const LONG kSmallCaption = 16;  // a tool window's
 // The smallest a sizable or overlapped window gets (Wine's tracking minimum).
 const POINT kMinTrack = {116, 27};
 // Where a minimized top-level window goes on a screen without a window
 // manager, and the icon's size.
 const RECT kIconic = {0, kScreenHeight - 24, 160, kScreenHeight};
 
-// Each thread has an active window and a focus of its own, as on Windows;
-// the foreground thread is the one whose active window is on top.
-HWND& Active() { return Me()->active; }
-HWND& Focus() { return Me()->focus; }
+// The foreground thread is the one whose active window is on top.
 DWORD foreground = 0;
 std::vector<HWND> zorder;  // top-level windows, topmost first
 
 // The width of each side of the frame: a thick frame or a dialog frame is 3,
-// a thick frame with a border (a caption brings one) 4, a border alone 1.
-LONG Side(DWORD style) {
+// a thick frame with a border (a caption brings one) 4, a border alone 1; a
+// client edge adds 2.
+LONG Side(DWORD style, DWORD exStyle) {
   bool thick = (style & WS_THICKFRAME) != 0;
-  if (thick || (style & WS_DLGFRAME)) return 3 + (thick && (style & WS_BORDER) ? 1 : 0);
-  return (style & WS_BORDER) ? 1 : 0;
+  LONG edge = (exStyle & WS_EX_CLIENTEDGE) ? 2 : 0;
+  if (thick || (style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+    return edge + 3 + (thick && (style & WS_BORDER) ? 1 : 0);
+  return edge + ((style & WS_BORDER) ? 1 : 0);
 }
 
-LONG CaptionOf(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION ? kCaption : 0; }
+LONG CaptionOf(DWORD style, DWORD exStyle) {
+  if ((style & WS_CAPTION) != WS_CAPTION) return 0;
+  return (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
+}
 
-bool HasFrame(DWORD style) { return Side(style) > 0 || CaptionOf(style) > 0; }
+bool HasFrame(const Window* w) {
+  return Side(w->frameStyle, w->frameExStyle) > 0 || CaptionOf(w->frameStyle, w->frameExStyle) > 0;
+}
 
 bool Tracked(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_CHILD | WS_POPUP)); }
 
@@ -44,24 +50,24 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool Intersect(const RECT& a, const RECT& b) {
-  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
-bool Covers(const RECT& a, const RECT& b) {
-  return a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
-}
-
-// What of client area `now` lies outside `before` (both at the origin), as
-// one rectangle: the strip on the right and the strip below.
-RECT Uncovered(const RECT& before, const RECT& now) {
-  if (Empty(before)) return now;
-  RECT right = {before.right, 0, now.right, now.bottom};
-  RECT below = {0, before.bottom, now.right, now.bottom};
-  return Union(right, below);
-}
-
 bool TopLevel(const Window* w) { return !w->parent; }
+
+// Moves a child in its parent's z-order; false when it stays where it was.
+bool Restack(Window* w, HWND insertAfter) {
+  Window* parent = Find(w->parent);
+  if (!parent) return false;
+  std::vector<HWND>& siblings = parent->zorder;
+  std::vector<HWND> was = siblings;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), w->hwnd), siblings.end());
+  if (insertAfter == HWND_BOTTOM) {
+    siblings.push_back(w->hwnd);
+  } else {
+    auto at = std::find(siblings.begin(), siblings.end(), insertAfter);
+    // HWND_TOP and the topmost forms put a child on top of its siblings.
+    siblings.insert(at == siblings.end() ? siblings.begin() : at + 1, w->hwnd);
+  }
+  return siblings != was;
+}
 
 WPARAM SizeType(DWORD style) {
   return (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
@@ -134,26 +140,24 @@ void ActivateNext(HWND leaving) {
   SetForeground(nullptr);
 }
 
-// Erases what a change of placement uncovered and leaves it in the update
-// region; children there get painted later, frame and background included.
-void Expose(HWND hwnd, const RECT& area, HWND mover = nullptr) {
+// A top-level window erases at once what a change of placement uncovered
+// and leaves it in the update region; children there get painted later,
+// frame and background included.
+void Expose(HWND hwnd, const Region& area) {
   Window* w = Find(hwnd);
-  if (!w || Empty(area) || !Visible(w) || (w->style & WS_MINIMIZE)) return;
+  if (!w || area.empty() || !Visible(w) || (w->style & WS_MINIMIZE)) return;
   Erase(hwnd);
-  if (!(w = Find(hwnd))) return;
-  Invalidate(w, area, false, false);
-  for (HWND child : w->children) {
-    Window* c = Find(child);
-    if (child != mover && c && (c->style & WS_VISIBLE) && Intersect(c->rect, area))
-      Invalidate(c, ClientRect(c), true, true);
-  }
+  if ((w = Find(hwnd))) InvalidateTree(w, area, false, false);
 }
 
 // SetWindowPos's work; `state` (WS_MINIMIZE, WS_MAXIMIZE or 0) replaces the
-// window's own when `changeState` is set.
-void Move(HWND hwnd, RECT to, UINT flags, bool changeState = false, DWORD state = 0) {
+// window's own when `changeState` is set. The painting follows Wine's: a
+// top-level window erases what it uncovered at once, a child leaves its own
+// part to its WM_PAINT, and the parent erases at once what a child uncovered,
+// except after a plain move, whose part it erases when it paints.
+void Move(HWND hwnd, RECT to, UINT flags, HWND insertAfter = nullptr, bool changeState = false, DWORD state = 0) {
   Window* w = Find(hwnd);
-  WINDOWPOS pos = {hwnd, nullptr, (int)to.left, (int)to.top, (int)(to.right - to.left), (int)(to.bottom - to.top),
+  WINDOWPOS pos = {hwnd, insertAfter, (int)to.left, (int)to.top, (int)(to.right - to.left), (int)(to.bottom - to.top),
                    flags};
   Send(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&pos);
   if (!(w = Find(hwnd))) return;
@@ -170,24 +174,34 @@ void Move(HWND hwnd, RECT to, UINT flags, bool changeState = false, DWORD state 
   bool hide = (flags & SWP_HIDEWINDOW) && visible;
   DWORD stateBefore = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
   bool restyled = changeState && state != stateBefore;
+  bool reframed = (flags & SWP_FRAMECHANGED) && !changeState;
   bool moved = after.left != before.left || after.top != before.top;
   bool sized = after.right - after.left != before.right - before.left || after.bottom - after.top != before.bottom - before.top;
-  if (!moved && !sized && !show && !hide && !restyled) return;
+  bool redraw = !(flags & SWP_NOREDRAW);
+  bool child = !TopLevel(w);
+  HWND parent = w->parent;
 
   RECT clientBefore = ClientRect(w);
   POINT originBefore = ClientOrigin(w);
-  if (sized || restyled) {
+  if (sized || restyled || reframed) {
     NCCALCSIZE_PARAMS params = {{after, before, clientBefore}, &pos};
     Send(hwnd, WM_NCCALCSIZE, TRUE, (LPARAM)&params);
     if (!(w = Find(hwnd))) return;
   }
+  bool restacked = child && !(flags & SWP_NOZORDER) && Restack(w, pos.hwndInsertAfter);
+  bool changed = moved || sized || show || hide || restyled || reframed || restacked;
   w->rect = after;
   if (changeState) w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
   if (show) w->style |= WS_VISIBLE;
   if (hide) w->style &= ~WS_VISIBLE;
+  if (sized || restyled || reframed) {
+    w->frameStyle = w->style;
+    w->frameExStyle = w->exStyle;
+  }
   RECT clientAfter = ClientRect(w);
   POINT originAfter = ClientOrigin(w);
 
+  // Activation comes whether or not anything else changed.
   if (!(flags & SWP_NOACTIVATE) && !hide) {
     if (TopLevel(w))
       SetForeground(hwnd);
@@ -195,25 +209,40 @@ void Move(HWND hwnd, RECT to, UINT flags, bool changeState = false, DWORD state 
       Send(hwnd, WM_CHILDACTIVATE, 0, 0);
     if (!(w = Find(hwnd))) return;
   }
-  if (Visible(w) && !hide) {
-    if (show || restyled || (sized && HasFrame(w->style))) {
-      Send(hwnd, WM_NCPAINT, 1, 0);
+  bool plainMove = moved && !sized && !restacked && !show && !hide;
+  if (redraw && changed) {
+    if (Visible(w) && !hide) {
+      if (!child || show || restyled) {
+        if (show || restyled || reframed || (sized && HasFrame(w))) {
+          Send(hwnd, WM_NCPAINT, 1, 0);
+          if (!(w = Find(hwnd))) return;
+        }
+        // Wine keeps what was drawn: only the newly uncovered part is painted.
+        Expose(hwnd, show ? Region{clientAfter} : Difference(clientAfter, clientBefore));
+      } else {
+        InvalidateTree(w, Difference(clientAfter, clientBefore), true, true);
+        if ((sized && HasFrame(w)) || reframed) InvalidateFrame(w);
+      }
       if (!(w = Find(hwnd))) return;
     }
-    // Wine keeps what was drawn: only the newly uncovered part is painted.
-    Expose(hwnd, show ? clientAfter : Uncovered(clientBefore, clientAfter));
-    if (!(w = Find(hwnd))) return;
+    // The parent paints what the child no longer covers.
+    Window* p = Find(parent);
+    if (p && !plainMove && (hide || moved || sized))
+      InvalidateTree(p, hide ? Region{before} : Difference(before, after), true, false, hwnd);
   }
-  // The parent paints what the child no longer covers.
-  if (w->parent && (hide || ((moved || sized) && !Covers(after, before)))) {
-    Expose(w->parent, before, hwnd);
-    if (!(w = Find(hwnd))) return;
+  // Any placing of a child, even one that changes or draws nothing, erases
+  // what its parent has waiting to be erased.
+  if (child) {
+    EraseNow(parent);
+    Window* p = Find(parent);
+    if (p && redraw && plainMove && Visible(p)) InvalidateTree(p, Difference(before, after), true, false, hwnd);
   }
+  if (!changed || !(w = Find(hwnd))) return;
 
   WINDOWPOS done = {hwnd, pos.hwndInsertAfter, (int)after.left, (int)after.top, (int)(after.right - after.left),
                     (int)(after.bottom - after.top), flags};
-  if (originAfter.x == originBefore.x && originAfter.y == originBefore.y) done.flags |= SWP_NOCLIENTMOVE;
-  if (SameRect(clientAfter, clientBefore) && !restyled) done.flags |= SWP_NOCLIENTSIZE;
+  if (originAfter.x == originBefore.x && originAfter.y == originBefore.y) done.flags |= kNoClientMove;
+  if (SameRect(clientAfter, clientBefore) && !restyled) done.flags |= kNoClientSize;
   Send(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
   if (hide) ActivateNext(hwnd);
 }
@@ -233,7 +262,7 @@ void Reveal(HWND hwnd, UINT flags) {
   Move(hwnd, w->rect, flags | SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
 }
 
-const UINT kStateFlags = SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_STATECHANGED;
+const UINT kStateFlags = SWP_FRAMECHANGED | SWP_NOCOPYBITS | kStateChanged;
 
 void Maximize(HWND hwnd, UINT quiet) {
   Window* w = Find(hwnd);
@@ -247,7 +276,7 @@ void Maximize(HWND hwnd, UINT quiet) {
   if (!state) w->restored = w->rect;
   RECT to = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
              info.ptMaxPosition.y + info.ptMaxSize.y};
-  Move(hwnd, to, kStateFlags | (visible ? 0 : SWP_SHOWWINDOW) | quiet, true, WS_MAXIMIZE);
+  Move(hwnd, to, kStateFlags | (visible ? 0 : SWP_SHOWWINDOW) | quiet, nullptr, true, WS_MAXIMIZE);
 }
 
 }  // namespace
@@ -261,27 +290,88 @@ bool Visible(const Window* w) {
 RECT ClientRect(const Window* w) {
   if (w->style & WS_MINIMIZE) return RECT{0, 0, 0, 0};
   RECT r = w->rect;
-  FrameToClient(w->style, &r);
+  FrameToClient(w->frameStyle, w->frameExStyle, &r);
   return RECT{0, 0, r.right - r.left, r.bottom - r.top};
 }
 
 POINT ClientOrigin(const Window* w) {
   if (w->style & WS_MINIMIZE) return POINT{w->rect.left, w->rect.top};
   RECT r = w->rect;
-  FrameToClient(w->style, &r);
+  FrameToClient(w->frameStyle, w->frameExStyle, &r);
   return POINT{r.left, r.top};
 }
 
-void FrameToClient(DWORD style, RECT* r) {
-  LONG side = Side(style);
+POINT ScreenOrigin(const Window* w) {
+  POINT origin = ClientOrigin(w);
+  for (const Window* p = Find(w->parent); p; p = Find(p->parent)) {
+    POINT o = ClientOrigin(p);
+    origin.x += o.x;
+    origin.y += o.y;
+  }
+  return origin;
+}
+
+RECT ScreenRect(const Window* w) {
+  RECT r = w->rect;
+  if (const Window* parent = Find(w->parent)) {
+    POINT origin = ScreenOrigin(parent);
+    r = RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+  }
+  return r;
+}
+
+// Wine's codes: a sizing frame is sides and corners 22 pixels long, any
+// other frame is border; the caption's last line belongs to no part; with a
+// system menu the caption has its icon at the left and its buttons at the
+// right (close, and maximize and minimize when either box is asked for),
+// each a caption high less one.
+LRESULT HitTest(const Window* w, POINT p) {
+  RECT r = ScreenRect(w);
+  auto inside = [&p](const RECT& a) { return p.x >= a.left && p.x < a.right && p.y >= a.top && p.y < a.bottom; };
+  if (!inside(r)) return HTNOWHERE;
+  if (w->style & WS_MINIMIZE) return HTSYSMENU;
+  DWORD style = w->frameStyle;
+  LONG side = Side(style, w->frameExStyle);
+  RECT inner = {r.left + side, r.top + side, r.right - side, r.bottom - side};
+  if (!inside(inner)) {
+    if (!(style & WS_THICKFRAME)) return HTBORDER;
+    const LONG kCorner = 22;
+    bool left = p.x < r.left + kCorner, right = p.x >= r.right - kCorner;
+    bool top = p.y < r.top + kCorner, bottom = p.y >= r.bottom - kCorner;
+    if (p.y < inner.top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    if (p.y >= inner.bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    if (p.x < inner.left) return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
+    return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
+  }
+  LONG caption = CaptionOf(style, w->frameExStyle);
+  if (p.y >= inner.top + caption) return HTCLIENT;
+  if (p.y == inner.top + caption - 1) return HTNOWHERE;
+  if (style & WS_SYSMENU) {
+    LONG button = caption - 1;
+    if (p.x < inner.left + button) return HTSYSMENU;
+    if (p.x >= inner.right - button) return HTCLOSE;
+    if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+      if (p.x >= inner.right - 2 * button) return HTMAXBUTTON;
+      if (p.x >= inner.right - 3 * button) return HTMINBUTTON;
+    }
+  }
+  return HTCAPTION;
+}
+
+DWORD EdgeFor(DWORD style, DWORD exStyle) {
+  return (style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME) ? WS_EX_WINDOWEDGE : 0;
+}
+
+void FrameToClient(DWORD style, DWORD exStyle, RECT* r) {
+  LONG side = Side(style, exStyle);
   r->left += side;
-  r->top += side + CaptionOf(style);
+  r->top += side + CaptionOf(style, exStyle);
   r->right = std::max(r->left, r->right - side);
   r->bottom = std::max(r->top, r->bottom - side);
 }
 
 void FillMinMaxInfo(const Window* w, MINMAXINFO* info) {
-  LONG side = Side(w->style);
+  LONG side = Side(w->style, w->exStyle);
   RECT area = {0, 0, kScreenWidth, kScreenHeight};
   if (const Window* parent = Find(w->parent)) area = ClientRect(parent);
   info->ptMaxSize = POINT{area.right + 2 * side, area.bottom + 2 * side};
@@ -297,7 +387,7 @@ void ClampTracking(HWND hwnd, WINDOWPOS* pos) {
   FillMinMaxInfo(w, &info);
   Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
   // Minimizing and maximizing place the window themselves.
-  if (!Find(hwnd) || (pos->flags & SWP_STATECHANGED)) return;
+  if (!Find(hwnd) || (pos->flags & kStateChanged)) return;
   pos->cx = std::max(pos->cx, (int)info.ptMinTrackSize.x);
   pos->cy = std::max(pos->cy, (int)info.ptMinTrackSize.y);
 }
@@ -305,11 +395,11 @@ void ClampTracking(HWND hwnd, WINDOWPOS* pos) {
 void SendMoveSize(HWND hwnd, const WINDOWPOS* pos) {
   Window* w = Find(hwnd);
   if (!w) return;
-  if (!(pos->flags & SWP_NOCLIENTMOVE)) {
+  if (!(pos->flags & kNoClientMove)) {
     POINT origin = ClientOrigin(w);
     Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
   }
-  if (!(pos->flags & SWP_NOCLIENTSIZE) && (w = Find(hwnd))) {
+  if (!(pos->flags & kNoClientSize) && (w = Find(hwnd))) {
     RECT client = ClientRect(w);
     Send(hwnd, WM_SIZE, SizeType(w->style), MAKELPARAM(client.right, client.bottom));
   }
@@ -322,6 +412,12 @@ void SendSizeMove(HWND hwnd) {
   Send(hwnd, WM_SIZE, SizeType(w->style), MAKELPARAM(client.right, client.bottom));
   if (Find(hwnd)) Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
+
+HWND& Active() { return Me()->active; }
+
+HWND& Focus() { return Me()->focus; }
+
+Thread* ForegroundThread() { return ThreadById(foreground); }
 
 void SetFocusTo(HWND hwnd) {
   HWND old = Focus();
@@ -378,7 +474,7 @@ BOOL Show(HWND hwnd, int command) {
       w->restoreMaximized = state == WS_MAXIMIZE;
       UINT flags = kStateFlags | SWP_SHOWWINDOW | quiet;
       if (command != SW_SHOWMINIMIZED) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-      Move(hwnd, w->parent ? RECT{0, 0, 0, 0} : kIconic, flags, true, WS_MINIMIZE);
+      Move(hwnd, w->parent ? RECT{0, 0, 0, 0} : kIconic, flags, nullptr, true, WS_MINIMIZE);
       break;
     }
     case SW_SHOWMAXIMIZED:
@@ -396,7 +492,7 @@ BOOL Show(HWND hwnd, int command) {
         if (wasIconic && !Send(hwnd, WM_QUERYOPEN, 0, 0)) return wasVisible;
         if (!(w = Find(hwnd))) return wasVisible;
         UINT noActivate = command == SW_SHOWNOACTIVATE ? SWP_NOACTIVATE : 0;
-        Move(hwnd, w->restored, kStateFlags | (wasVisible ? 0 : SWP_SHOWWINDOW) | noActivate | quiet, true, 0);
+        Move(hwnd, w->restored, kStateFlags | (wasVisible ? 0 : SWP_SHOWWINDOW) | noActivate | quiet, nullptr, true, 0);
         // A window restored from an icon while active gets its focus back and
         // hears of its activation again.
         if (wasIconic && Active() == hwnd) {
@@ -435,7 +531,6 @@ BOOL WINAPI ShowWindow(HWND hwnd, int showCommand) {
 
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   host::Locked locked;
-  (void)insertAfter;  // one window on top of another looks the same here
   if (host::Fails("SetWindowPos")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w) return FALSE;
@@ -446,7 +541,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     if (!(flags & SWP_NOSIZE)) r = RECT{r.left, r.top, r.left + std::max(cx, 0), r.top + std::max(cy, 0)};
     return TRUE;
   }
-  host::Move(hwnd, RECT{x, y, x + cx, y + cy}, flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_STATECHANGED));
+  host::Move(hwnd, RECT{x, y, x + cx, y + cy}, flags & ~(host::kNoClientSize | host::kNoClientMove | host::kStateChanged),
+             insertAfter);
   return TRUE;
 }
 
@@ -464,14 +560,89 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
   if (host::Fails("GetWindowRect")) return FALSE;
   Window* w = host::Lookup(hwnd);
   if (!w || !host::Given(rect)) return FALSE;
-  // Screen coordinates: the client origins of the ancestors add up.
-  *rect = w->rect;
-  for (Window* p = host::Find(w->parent); p; p = host::Find(p->parent)) {
-    POINT origin = host::ClientOrigin(p);
-    rect->left += origin.x;
-    rect->right += origin.x;
-    rect->top += origin.y;
-    rect->bottom += origin.y;
-  }
+  *rect = host::ScreenRect(w);
   return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  host::Locked locked;
+  if (host::Fails("MoveWindow") || !host::Lookup(hwnd)) return FALSE;
+  host::SkipNextCheck();
+  return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
+  host::Locked locked;
+  if (host::Fails("ClientToScreen")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w || !host::Given(point)) return FALSE;
+  POINT origin = host::ScreenOrigin(w);
+  point->x += origin.x;
+  point->y += origin.y;
+  return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
+  host::Locked locked;
+  if (host::Fails("ScreenToClient")) return FALSE;
+  Window* w = host::Lookup(hwnd);
+  if (!w || !host::Given(point)) return FALSE;
+  POINT origin = host::ScreenOrigin(w);
+  point->x -= origin.x;
+  point->y -= origin.y;
+  return TRUE;
+}
+
+HWND WINAPI SetFocus(HWND hwnd) {
+  host::Locked locked;
+  if (host::Fails("SetFocus")) return nullptr;
+  HWND old = host::Focus();
+  if (!hwnd) {
+    host::SetFocusTo(nullptr);
+    return old;
+  }
+  Window* w = host::Lookup(hwnd);
+  if (!w) return nullptr;
+  if (hwnd == old) return old;
+  // Only a window of the calling thread takes its focus, as under Wine.
+  if (!host::Mine(w)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  // Focusing a window activates its top-level window first, shown or not.
+  Window* top = w;
+  while (top->parent) top = host::Find(top->parent);
+  if (host::Active() != top->hwnd) {
+    host::Activate(top->hwnd);
+    if (!host::Find(hwnd)) return nullptr;
+  }
+  host::SetFocusTo(hwnd);
+  return old;
+}
+
+HWND WINAPI GetFocus(void) {
+  host::Locked locked;
+  if (host::Fails("GetFocus")) return nullptr;
+  return host::Focus();
+}
+
+HWND WINAPI GetActiveWindow(void) {
+  host::Locked locked;
+  if (host::Fails("GetActiveWindow")) return nullptr;
+  return host::Active();
+}
+
+// Wine's answers in the test rig (1024 x 768, no window manager), index by
+// index; 0 for any other index, the last error untouched.
+int WINAPI GetSystemMetrics(int index) {
+  static const int kMetrics[] = {
+      1024, 768, 17,  17,  19,   1,   1,    3,    3,    17, 17, 32, 32, 32, 32, 19, 1024, 779, 0,  1,
+      17,   17,  0,   0,   0,    0,   0,    0,    116,  27, 18, 18, 4,  4,  116, 27, 4,    4,   75, 75,
+      0,    0,   0,   3,   0,    2,   2,    160,  24,   16, 16, 16, 15, 15, 18,  18, 8,    160, 24, 1036,
+      780,  1032, 806, 3,  0,    0,   0,    0,    4,    4,  0,  13, 13, 0,  0,   1,  0,    0,   1024, 768,
+      1,    1,   0,   1,   1,    0,   0,    0,    0,    0,  90, 0,  0,  0,  0,   0,  0,    0,   0,  0,
+      0};
+  if (host::Fails("GetSystemMetrics")) return 0;
+  if (index < 0 || index >= (int)(sizeof kMetrics / sizeof kMetrics[0])) return 0;
+  return kMetrics[index];
 }

@@ -1,8 +1,9 @@
 // The threads' message queues and timers, and GetMessageA. Each thread has
 // a queue of its own: its GetMessageA first handles what other threads sent
-// it, then takes its posted messages, then the quit message, then paint
-// requests for its windows, then its timers, and returns only messages of
-// its own windows and thread. A window's timers run on the window's thread.
+// it, then takes its posted messages, then the quit message, then input,
+// then paint requests for its windows, then its timers, and returns only
+// messages of its own windows and thread. A window's timers run on the
+// window's thread.
 #include "internal.h"
 
 #include <stdio.h>
@@ -103,6 +104,7 @@ std::vector<UINT_PTR> TimerIds(HWND hwnd) {
 BOOL GetMessageAs(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, bool unicode) {
   if (!Given(msg)) return -1;
   Thread* me = MyQueue();
+  me->handlingInput = false;
   for (;;) {
     while (ReceiveSent(me)) {
     }
@@ -115,6 +117,7 @@ BOOL GetMessageAs(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, bool uni
       *msg = MSG{nullptr, WM_QUIT, (WPARAM)me->quitCode, 0, (DWORD)Now(), {0, 0}};
       return FALSE;
     }
+    if (TakeInput(me, msg, hwnd, filterMin, filterMax)) return TRUE;
     // Paint requests come after posted messages and before timers.
     HWND dirty = InRange(WM_PAINT, filterMin, filterMax) && hwnd != (HWND)-1 ? NextToPaint(hwnd) : nullptr;
     if (dirty) {
@@ -194,9 +197,9 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
-  (void)msg;  // no keyboard, so nothing to translate
-  host::Fails("TranslateMessage");
-  return FALSE;
+  host::Locked locked;
+  if (host::Fails("TranslateMessage") || !msg) return FALSE;
+  return host::Translate(msg);
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {

@@ -169,19 +169,12 @@ BOOL WINAPI IsWindowUnicode(HWND hwnd) {
   host::Locked locked;
   if (host::Fails("IsWindowUnicode")) return FALSE;
   Window* w = host::Lookup(hwnd);
-  return w && w->cls->unicode;
+  return w && w->unicode;
 }
 
 LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (host::Fails("DefWindowProcW")) return 0;
   return host::DefProcW(hwnd, msg, wParam, lParam);
-}
-
-// A procedure is called as it is: Windows converts only for the handles that
-// GetWindowLongPtr gives out for a procedure of the other kind.
-LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (host::Fails("CallWindowProcW") || !proc) return 0;
-  return proc(hwnd, msg, wParam, lParam);
 }
 
 BOOL WINAPI GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {

@@ -29,6 +29,9 @@ unsigned long changes = 0;
 void (*idleHook)(void*) = nullptr;
 void* idleContext = nullptr;
 Thread* hookThread = nullptr;
+// The hook's thread found another thread of the program busy: the hook's
+// turn comes once none is.
+bool hookDeferred = false;
 
 int64_t RealNowNs() {
   static timespec start = [] {
@@ -44,6 +47,20 @@ int64_t RealNowNs() {
 bool HookWantsATurn() {
   return idleHook && hookThread && hookThread->waiting && strncmp(hookThread->waitingIn, "GetMessage", 10) == 0 &&
          hookThread->hookSeen != changes;
+}
+
+// Another thread of the program (one of CreateThread, or one with a queue)
+// that does not wait in the layer.
+bool OthersBusy(const Thread* me) {
+  for (Thread* t : AllThreads())
+    if (t != me && (t->hasQueue || t->object) && !t->waiting) return true;
+  return false;
+}
+
+void GiveDeferredHookATurn() {
+  if (hookDeferred && hookThread && hookThread->waiting && strncmp(hookThread->waitingIn, "GetMessage", 10) == 0 &&
+      !OthersBusy(hookThread))
+    Wake(hookThread);
 }
 
 // Called whenever a thread starts waiting or ends: when every thread waits,
@@ -78,6 +95,7 @@ void Block(Thread* me, int64_t deadline, const char* call) {
   me->waiting = true;
   me->deadline = deadline;
   me->waitingIn = call;
+  GiveDeferredHookATurn();
   int64_t timeoutNs = -1;
   if (virtualTime) {
     WhenAllWait(call);
@@ -112,6 +130,7 @@ void WakeAll() {
 
 void ThreadGone(const Thread* t) {
   if (hookThread == t) hookThread = nullptr;
+  GiveDeferredHookATurn();
   WhenAllWait(nullptr);
 }
 
@@ -146,10 +165,15 @@ void SetIdleHook(void (*hook)(void*), void* context) {
   idleHook = hook;
   idleContext = context;
   hookThread = hook ? Me() : nullptr;
+  hookDeferred = false;
 }
 
 bool RunIdleHook(Thread* me) {
   if (!idleHook || me != hookThread) return false;
+  // The test acts as a user who waits until the program has done with the
+  // last step, on every thread.
+  hookDeferred = OthersBusy(me);
+  if (hookDeferred) return false;
   unsigned long before = changes;
   int64_t then = Now();
   void (*hook)(void*) = idleHook;
@@ -169,6 +193,7 @@ void ResetClock() {
   idleHook = nullptr;
   idleContext = nullptr;
   hookThread = nullptr;
+  hookDeferred = false;
 }
 
 }  // namespace host

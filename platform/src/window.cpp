@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -26,9 +27,10 @@ std::map<uintptr_t, std::unique_ptr<Window>>& Windows() {
   return windows;
 }
 
-WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom, bool unicode = false) {
+WindowClass* AddClass(const WNDCLASSA& desc, ATOM atom, bool unicode = false, WNDPROC wideProc = nullptr) {
   auto cls = std::make_unique<WindowClass>();
   cls->unicode = unicode;
+  cls->wideProc = wideProc;
   cls->name = desc.lpszClassName;
   if (desc.lpszMenuName && !IsIntAtom(desc.lpszMenuName)) cls->menuName = desc.lpszMenuName;
   cls->desc = desc;
@@ -46,11 +48,11 @@ void AddBuiltins() {
   WNDCLASSA dialog = {};
   dialog.lpfnWndProc = DialogProc;
   dialog.lpszClassName = "#32770";
-  AddClass(dialog, 32770);
+  AddClass(dialog, 32770, false, DialogProcW);
   WNDCLASSA label = {};
   label.lpfnWndProc = StaticProc;
   label.lpszClassName = "Static";  // the name Windows reports for "STATIC"
-  AddClass(label, kFirstAtom);
+  AddClass(label, kFirstAtom, false, StaticProcW);
 }
 
 // Class and property names are atoms, which Windows compares without regard
@@ -97,7 +99,7 @@ void MarkDestroying(Window* w) {
 void SendDestroy(HWND hwnd) {
   Send(hwnd, WM_DESTROY, 0, 0);
   if (Window* w = Find(hwnd)) {
-    std::vector<HWND> children = w->children;
+    std::vector<HWND> children = w->zorder;
     for (HWND child : children) SendDestroy(child);
   }
 }
@@ -105,17 +107,19 @@ void SendDestroy(HWND hwnd) {
 // Takes the window and its children out of every table, and sends nothing.
 void Forget(HWND hwnd) {
   Window* w = Find(hwnd);
-  while (!w->children.empty()) {
-    if (Find(w->children.back()))
-      Forget(w->children.back());
-    else
-      w->children.pop_back();
+  while (!w->zorder.empty()) {
+    HWND child = w->zorder.front();
+    if (Find(child)) {
+      Forget(child);
+    } else {
+      for (std::vector<HWND>* siblings : {&w->children, &w->zorder})
+        siblings->erase(std::remove(siblings->begin(), siblings->end(), child), siblings->end());
+    }
   }
   Unlink(hwnd);
   if (Window* parent = Find(w->parent)) {
-    auto& siblings = parent->children;
-    for (size_t i = 0; i < siblings.size(); ++i)
-      if (siblings[i] == hwnd) siblings.erase(siblings.begin() + i);
+    for (std::vector<HWND>* siblings : {&parent->children, &parent->zorder})
+      siblings->erase(std::remove(siblings->begin(), siblings->end(), hwnd), siblings->end());
   }
   ForgetWindow(hwnd);
   Windows().erase((uintptr_t)hwnd);
@@ -124,8 +128,9 @@ void Forget(HWND hwnd) {
 void Release(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return;
-  while (!w->children.empty()) {
-    Release(w->children.back());
+  // Children in z-order, as under Wine.
+  while (!w->zorder.empty()) {
+    Release(w->zorder.front());
     w = Find(hwnd);
   }
   Send(hwnd, WM_NCDESTROY, 0, 0);
@@ -194,10 +199,10 @@ LRESULT SendAs(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool unicode) 
   Window* w = Lookup(hwnd);
   if (!w) return 0;
   if (!Mine(w)) return SendAcross(w, msg, wParam, lParam, unicode);
-  const WindowClass* cls = w->cls;
-  WNDPROC proc = cls->desc.lpfnWndProc ? cls->desc.lpfnWndProc : cls->unicode ? DefProcW : DefProc;
+  WNDPROC proc = w->proc ? w->proc : w->unicode ? DefProcW : DefProc;
+  bool procUnicode = w->unicode;
   Unlocked unlocked;
-  return CallConverted(proc, cls->unicode, hwnd, msg, wParam, lParam, unicode);
+  return CallConverted(proc, procUnicode, hwnd, msg, wParam, lParam, unicode);
 }
 
 void SetText(Window* w, const std::string& text) {
@@ -208,6 +213,13 @@ void SetText(Window* w, const std::string& text) {
 void SetText(Window* w, const std::wstring& text) {
   w->wideText = text;
   w->text = Narrow(text.data(), text.size());
+}
+
+WNDPROC Face(WNDPROC proc, bool unicode) {
+  for (const auto& cls : Classes())
+    if (cls->wideProc && (proc == cls->wideProc || proc == cls->desc.lpfnWndProc))
+      return unicode ? cls->wideProc : cls->desc.lpfnWndProc;
+  return proc;
 }
 
 bool Mine(const Window* w) { return w->owner == MeIfAny(); }
@@ -236,6 +248,12 @@ void ForgetThreadWindows(Thread* t) {
 void Destroy(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w || w->destroying) return;
+  // A child tells its parent first, and a visible one hears it is hidden.
+  if (w->parent && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
+    Send(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, (WORD)w->id), (LPARAM)hwnd);
+  if (!(w = Find(hwnd)) || w->destroying) return;
+  if (w->parent && (w->style & WS_VISIBLE)) Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+  if (!(w = Find(hwnd)) || w->destroying) return;
   // Hidden first, which hands activation on, then told of its end.
   Hide(hwnd);
   if (!(w = Find(hwnd)) || w->destroying) return;
@@ -311,20 +329,34 @@ HWND host::Create(DWORD exStyle, const void* className, const void* windowName, 
   w->cls = cls;
   w->owner = host::MyQueue();
   w->parent = parent;
+  // A built-in class's window takes the kind of the call that made it.
+  w->unicode = cls->wideProc ? unicode : cls->unicode;
+  w->proc = w->unicode && cls->wideProc ? cls->wideProc : cls->desc.lpfnWndProc;
+  w->ownerWindow = nullptr;
   w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
+  w->instance = instance;
+  w->userData = 0;
+  w->extra.assign(cls->desc.cbWndExtra > 0 ? (size_t)cls->desc.cbWndExtra : 0, 0);
   w->rect = w->restored = host::InitialRect(style, x, y, width, height);
   bool overlapped = !(style & (WS_CHILD | WS_POPUP));
-  // An overlapped window always has a caption.
-  w->style = (style | (overlapped ? WS_CAPTION : 0)) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  // An overlapped window always has a caption; top-level windows clip their
+  // siblings, as under Wine.
+  w->style = (style | (overlapped ? WS_CAPTION : 0) | ((style & WS_CHILD) ? 0 : WS_CLIPSIBLINGS)) &
+             ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  w->exStyle = exStyle | host::EdgeFor(w->style, exStyle);
+  w->frameStyle = w->style;
+  w->frameExStyle = w->exStyle;
   w->needSize = overlapped;
   w->destroying = false;
   w->hasUpdate = w->erasePending = w->framePending = false;
   w->update = RECT{0, 0, 0, 0};
   host::Windows()[host::lastHandle] = std::move(w);
-  if (Window* p = host::Find(parent))
+  if (Window* p = host::Find(parent)) {
     p->children.push_back(hwnd);
-  else
+    p->zorder.push_back(hwnd);
+  } else {
     host::Link(hwnd);
+  }
 
   RECT r = host::Find(hwnd)->rect;
   CREATESTRUCTA cs = {param,   instance, menu,       parent,    (int)(r.bottom - r.top),
@@ -343,7 +375,7 @@ HWND host::Create(DWORD exStyle, const void* className, const void* windowName, 
   if (host::SendAs(hwnd, WM_CREATE, 0, (LPARAM)&cs, unicode) == -1) return host::Refuse(hwnd);
   Window* made = host::Find(hwnd);
   if (made && !made->needSize) host::SendSizeMove(hwnd);
-  if (parent && host::Find(hwnd) && host::Find(parent))
+  if (parent && host::Find(hwnd) && host::Find(parent) && !(exStyle & WS_EX_NOPARENTNOTIFY))
     host::Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(uintptr_t)menu), (LPARAM)hwnd);
   if ((style & WS_VISIBLE) && host::Find(hwnd)) host::Show(hwnd, SW_SHOW);
   if (!host::Find(hwnd)) return host::Refuse(hwnd);
@@ -355,6 +387,20 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
   if (host::Fails("RegisterClassA")) return 0;
   if (!host::Given(wndClass)) return 0;
   return host::Register(*wndClass, false);
+}
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass) {
+  host::Locked locked;
+  if (host::Fails("RegisterClassExA")) return 0;
+  if (!wndClass || wndClass->cbSize != sizeof *wndClass) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // The small icon is all the Ex form adds, and nothing is drawn here.
+  WNDCLASSA plain = {wndClass->style,      wndClass->lpfnWndProc, wndClass->cbClsExtra,    wndClass->cbWndExtra,
+                     wndClass->hInstance,  wndClass->hIcon,       wndClass->hCursor,       wndClass->hbrBackground,
+                     wndClass->lpszMenuName, wndClass->lpszClassName};
+  return host::Register(plain, false);
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
@@ -433,6 +479,12 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
   return (int)host::Send(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)text);
 }
 
+int WINAPI GetWindowTextLengthA(HWND hwnd) {
+  host::Locked locked;
+  if (host::Fails("GetWindowTextLengthA") || !host::Lookup(hwnd)) return 0;
+  return (int)host::Send(hwnd, WM_GETTEXTLENGTH, 0, 0);
+}
+
 BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
   host::Locked locked;
   if (host::Fails("SetPropA")) return FALSE;
@@ -480,7 +532,8 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   if (!w) return 0;
   switch (msg) {
     case WM_NCCALCSIZE:
-      if (lParam) host::FrameToClient(w->style, wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam);
+      if (lParam)
+        host::FrameToClient(w->style, w->exStyle, wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam);
       return 0;
     case WM_WINDOWPOSCHANGING:
       if (lParam) host::ClampTracking(hwnd, (WINDOWPOS*)lParam);
@@ -525,6 +578,12 @@ LRESULT CALLBACK host::DefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return host::CopyOut(w->text, (LPSTR)lParam, wParam);
     case WM_GETTEXTLENGTH:
       return (LRESULT)w->text.size();
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEACTIVATE:
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU:
+      return host::DefMouse(hwnd, msg, wParam, lParam);
     default:
       return 0;
   }

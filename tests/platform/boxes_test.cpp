@@ -37,7 +37,7 @@ class MessageBoxLoop : public RecorderTest {};
 
 // Measured under Wine: what was posted and a timer both reach their window
 // while the box is up; the timer's handler finds the box and answers it
-// (under Wine any answer from IDOK to IDCONTINUE ends the box with it).
+// (under Wine IDOK to IDNO, IDTRYAGAIN and IDCONTINUE end the box).
 TEST_F(MessageBoxLoop, RunsTheQueueUntilAHandlerAnswersIt) {
   struct Answering {
     const char* how;
@@ -49,6 +49,12 @@ TEST_F(MessageBoxLoop, RunsTheQueueUntilAHandlerAnswersIt) {
       {"OK pressed", WM_COMMAND, {IDOK}, IDOK},
       {"closed, which a box with OK alone answers as Cancel", WM_CLOSE, {0}, IDCANCEL},
       {"a command that is no answer, then No, which this box does not show", WM_COMMAND, {100, 7}, 7},
+      {"0 answers nothing, then IDOK", WM_COMMAND, {0, IDOK}, IDOK},
+      {"IDCLOSE and IDHELP answer nothing, then IDTRYAGAIN", WM_COMMAND, {IDCLOSE, IDHELP, IDTRYAGAIN}, IDTRYAGAIN},
+      {"IDCONTINUE, the last answer", WM_COMMAND, {IDCONTINUE}, IDCONTINUE},
+      {"one past it answers nothing, then IDCANCEL", WM_COMMAND, {IDCONTINUE + 1, IDCANCEL}, IDCANCEL},
+      {"IDTIMEOUT answers nothing, then IDABORT", WM_COMMAND, {IDTIMEOUT, IDABORT}, IDABORT},
+      {"an answer with a notification code is returned whole", WM_COMMAND, {MAKEWPARAM(IDOK, 1)}, 0x10001},
       {"destroyed", 0, {}, 0},
   };
   testkit::TestAnswersBoxes answers;

@@ -160,6 +160,16 @@ TEST_F(Static, TextIsSetAndReadBack) {
   EXPECT_STREQ("", got);
 }
 
+// Its drawing is all its WM_PAINT's: asked to erase, it answers that it did.
+TEST_F(Static, ErasingIsLeftToItsPainting) {
+  HWND parent = CreateTop();
+  HWND label = CreateWindowExA(0, "STATIC", "count", WS_CHILD | WS_VISIBLE, 10, 10, 200, 40, parent, nullptr,
+                               nullptr, nullptr);
+  HDC hdc = GetDC(label);
+  EXPECT_EQ(1, SendMessageA(label, WM_ERASEBKGND, (WPARAM)hdc, 0));
+  ReleaseDC(label, hdc);
+}
+
 TEST(Classes, UnknownClassCreatesNothing) {
   SetLastError(0);
   EXPECT_EQ(nullptr, CreateWindowExA(0, "Classes.NoSuchClass", "t", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,

@@ -2,8 +2,11 @@
 // to another thread's window wait in that thread's queue; a message sent to
 // it waits until that thread's loop (or a send of its own) handles it, with
 // InSendMessage TRUE meanwhile; only a window's own thread destroys it, and
-// its windows go when it ends. Traffic is compared as literal tables, lines
-// of the form "thread window message(wParam)", " sent" when InSendMessage.
+// its windows go when it ends. Input goes to the thread of the window it is
+// for. Traffic is compared as literal tables, lines of the form "thread
+// window message(wParam)", " sent" when InSendMessage.
+#include "userinput.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -72,6 +75,9 @@ const char* MessageName(UINT msg, char* buffer, size_t size) {
     case WM_ACTIVATE: return "WM_ACTIVATE";
     case WM_SETFOCUS: return "WM_SETFOCUS";
     case WM_KILLFOCUS: return "WM_KILLFOCUS";
+    case WM_KEYDOWN: return "WM_KEYDOWN";
+    case WM_KEYUP: return "WM_KEYUP";
+    case WM_CHAR: return "WM_CHAR";
     default: break;
   }
   if (msg >= WM_USER && msg < WM_USER + 100) {
@@ -99,6 +105,7 @@ DWORD WINAPI RunB(LPVOID context) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (!msg.hwnd) test->LogMessage(nullptr, msg.message, msg.wParam);
+    TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   test->Log("quit(" + std::to_string(msg.wParam) + ")");
@@ -345,6 +352,72 @@ TEST_F(CrossThread, ActivationPassesBetweenThreadsWithoutWaiting) {
                   "B wb WM_KILLFOCUS(0)", "B wb WM_DESTROY(0)", "B wb WM_NCDESTROY(0)"},
                  {"B quit(4)"}),
             Of(lines, 'B'));
+}
+
+// The mouse and the keyboard reach the thread of the window they are for:
+// the pointer B's window under it, the keys B's focus. While B handles a key
+// its key state stays as of that key, though Shift is up again meanwhile.
+// A takes each step once B has taken the last (under load Wine may drop a
+// move that comes while B takes keys).
+TEST_F(CrossThread, InputGoesToTheThreadOfItsWindow) {
+  HANDLE taken = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE shiftReleased = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  bool pointed = false;
+  onMessage = [&](HWND hwnd, UINT msg, WPARAM wParam, LRESULT*) {
+    if (hwnd != wb) return false;
+    if (msg == WM_MOUSEMOVE && !pointed) {  // Wine may add a move where the pointer already is
+      pointed = true;
+      Log("the pointer over wb");
+      SetEvent(taken);
+    }
+    if (msg == WM_KEYDOWN && wParam == 'A') {
+      SetEvent(taken);
+      WaitForSingleObject(shiftReleased, INFINITE);
+      Log(GetKeyState(VK_SHIFT) < 0 ? "Shift down" : "Shift up");
+    }
+    if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && wParam == VK_SHIFT) SetEvent(taken);
+    return false;
+  };
+  auto taking = [taken](const char* what) {
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(taken, 5000)) << "B took no " << what;
+  };
+  bShowsItsWindow = true;
+  StartB();
+  platformtest::MoveMouse(400, 50);  // over wb's client area
+  taking("WM_MOUSEMOVE");
+  platformtest::KeyDown(VK_SHIFT);
+  taking("Shift down");
+  platformtest::Type('A');
+  taking("A down");
+  platformtest::KeyUp(VK_SHIFT);
+  SetEvent(shiftReleased);
+  taking("Shift up");
+  platformtest::ReleaseInput();
+  PostMessageA(wb, WM_CLOSE, 0, 0);  // a posted message comes before input: only once B has all of it
+  JoinB();
+  CloseHandle(taken);
+  CloseHandle(shiftReleased);
+  Table inputB;
+  for (const std::string& line : Of(Lines(), 'B'))
+    if (line.find("ACTIVATE") == std::string::npos && line.find("FOCUS") == std::string::npos)
+      inputB.push_back(line);
+  EXPECT_EQ(Then({"B the pointer over wb", "B wb WM_KEYDOWN(16)", "B wb WM_KEYDOWN(65)", "B Shift down",
+                  "B wb WM_CHAR(65)", "B wb WM_KEYUP(65)", "B wb WM_KEYUP(16)"},
+                 kBCloses),
+            inputB);
+}
+
+// A thread focuses only windows of its own.
+TEST_F(CrossThread, AnotherThreadsWindowTakesNoFocus) {
+  StartB();
+  SetFocus(wa);
+  SetLastError(0);
+  EXPECT_EQ(nullptr, SetFocus(wb));
+  EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+  EXPECT_EQ(wa, GetFocus());
+  PostMessageA(wb, WM_CLOSE, 0, 0);
+  JoinB();
+  EXPECT_EQ(kBCloses, Of(Lines(), 'B')) << "B heard of no activation or focus";
 }
 
 DWORD WINAPI WaitsForReady(LPVOID test) {

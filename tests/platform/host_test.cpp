@@ -326,6 +326,54 @@ TEST_F(ThreadedTime, EveryThreadWaitingForNothingEndsTheTest) {
       "would wait forever");
 }
 
+// The hook acts as a user who waits until the program has done with the
+// last step on every thread: B handles what A posted it before A's hook
+// runs, on real time as on virtual time.
+LRESULT CALLBACK NotesItsWork(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_USER) {
+    for (int i = 0; i < 1000; ++i) std::this_thread::yield();  // work that gives A every chance to go first
+    threadedTime->fired.push_back({"B handled", HostCtl_Now()});
+  }
+  if (msg == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+DWORD WINAPI NotesItsWorkInALoop(LPVOID) {
+  threadedTime->wb = testkit::MakeWindow("ThreadedTime.Notes");
+  SetEvent(threadedTime->ready);
+  return WaitsForMessages(nullptr);
+}
+
+void ClosesEverything(void*) {
+  threadedTime->fired.push_back({"hook", HostCtl_Now()});
+  PostMessageA(threadedTime->wb, WM_CLOSE, 0, 0);
+  PostQuitMessage(0);
+}
+
+TEST_F(ThreadedTime, TheIdleHookWaitsForEveryThreadOfTheProgram) {
+  threadedTime = this;
+  WNDCLASSA wc = testkit::Description("ThreadedTime.Notes", NotesItsWork);
+  RegisterClassA(&wc);
+  for (bool virtualTime : {true, false}) {
+    HostCtl_SetVirtualTime(virtualTime);
+    fired.clear();
+    ready = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HANDLE b = CreateThread(nullptr, 0, NotesItsWorkInALoop, nullptr, 0, nullptr);
+    WaitForSingleObject(ready, INFINITE);
+    PostMessageA(wb, WM_USER, 0, 0);
+    HostCtl_SetIdleHook(ClosesEverything, nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    HostCtl_SetIdleHook(nullptr, nullptr);
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(b, INFINITE));
+    CloseHandle(b);
+    CloseHandle(ready);
+    std::vector<std::string> seen;
+    for (const Fired& f : fired) seen.push_back(f.who);
+    EXPECT_EQ((std::vector<std::string>{"B handled", "hook"}), seen) << (virtualTime ? "virtual" : "real") << " time";
+  }
+}
+
 // A send to a thread that waits without looking at its messages locks up on
 // Windows too: the layer says so instead of hanging.
 DWORD WINAPI MakesAWindowAndWaits(LPVOID context) {

@@ -63,8 +63,8 @@ class Frames : public RecorderTest {
   }
 };
 
-// Wine's metrics in the test rig: a thick frame 4 wide with a caption of 19,
-// a dialog frame 3, a border 1. Each window is 400 x 300 at (100, 100), each
+// Wine's metrics in the test rig: a thick frame 4 wide with a caption of 19
+// (a tool window's 16), a dialog frame 3, a border 1. Each window is 400 x 300 at (100, 100), each
 // child 200 x 40 at (10, 10) in such a window.
 TEST_F(Frames, TheClientAreaLiesInsideTheFrame) {
   HWND parent = CreateTop(WS_OVERLAPPEDWINDOW, 100, 100, 400, 300);
@@ -72,6 +72,7 @@ TEST_F(Frames, TheClientAreaLiesInsideTheFrame) {
     const char* name;
     DWORD style;
     LONG width, height, left, top;
+    DWORD exStyle = 0;
   };
   const Case cases[] = {
       {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW, 392, 273, 4, 23},
@@ -79,6 +80,7 @@ TEST_F(Frames, TheClientAreaLiesInsideTheFrame) {
       {"WS_POPUP", WS_POPUP, 400, 300, 0, 0},
       {"WS_POPUP | WS_BORDER", WS_POPUP | WS_BORDER, 398, 298, 1, 1},
       {"WS_POPUP | WS_CAPTION", WS_POPUP | WS_CAPTION, 394, 275, 3, 22},
+      {"a tool window", WS_POPUP | WS_CAPTION, 394, 278, 3, 19, WS_EX_TOOLWINDOW},
       {"WS_POPUP | WS_THICKFRAME", WS_POPUP | WS_THICKFRAME, 394, 294, 3, 3},
       {"WS_POPUP | WS_DLGFRAME", WS_POPUP | WS_DLGFRAME, 394, 294, 3, 3},
       {"WS_CHILD", WS_CHILD, 200, 40, 0, 0},
@@ -88,13 +90,16 @@ TEST_F(Frames, TheClientAreaLiesInsideTheFrame) {
   };
   for (const Case& c : cases) {
     bool child = (c.style & WS_CHILD) != 0;
-    HWND hwnd = child ? CreateChild(parent, 10, 10, 200, 40, c.style) : CreateTop(c.style, 100, 100, 400, 300);
+    HWND hwnd = CreateWindowExA(c.exStyle, ClassName(), "w", c.style, child ? 10 : 100, child ? 10 : 100,
+                                child ? 200 : 400, child ? 40 : 300, child ? parent : nullptr, nullptr, nullptr,
+                                nullptr);
     ASSERT_NE(nullptr, hwnd) << c.name;
     EXPECT_EQ((child ? Box{114, 133, 314, 173} : Box{100, 100, 500, 400}), WindowBox(hwnd)) << c.name;
     EXPECT_EQ((Box{0, 0, c.width, c.height}), ClientBox(hwnd)) << c.name;
     POINT offset = ClientOffset(hwnd);
     EXPECT_EQ(c.left, offset.x) << c.name;
     EXPECT_EQ(c.top, offset.y) << c.name;
+    DestroyWindow(hwnd);
   }
 }
 
@@ -214,6 +219,112 @@ TEST_F(Painting, UpdateWindowPaintsAtOnce) {
   EXPECT_EQ(Table{}, Trace()) << "invalidating sends nothing";
   EXPECT_TRUE(UpdateWindow(hwnd));
   EXPECT_EQ((Table{"WM_PAINT", ".WM_ERASEBKGND"}), Trace());
+}
+
+// What each WM_PAINT had to paint, as BeginPaint gives it.
+class Exposure : public Painting {
+ protected:
+  void SetUp() override {
+    Painting::SetUp();
+    Answer(WM_PAINT, 0);
+    onMessage = [this](const Message& m) {
+      if (m.msg != WM_PAINT) return;
+      PAINTSTRUCT ps;
+      BeginPaint(m.hwnd, &ps);
+      EndPaint(m.hwnd, &ps);
+      painted.push_back({m.hwnd, Of(ps.rcPaint)});
+    };
+  }
+  std::vector<std::pair<HWND, Box>> Painted() {
+    Drain();
+    std::vector<std::pair<HWND, Box>> got = painted;
+    painted.clear();
+    Forget();
+    return got;
+  }
+  std::vector<std::pair<HWND, Box>> painted;
+};
+
+// Only the new strips are painted: a window made only taller paints the
+// strip below, one made only wider the strip on the right.
+TEST_F(Exposure, AResizedWindowPaintsWhatItGrewBy) {
+  HWND hwnd = Shown();
+  HWND child = CreateChild(hwnd, 10, 10, 200, 40);
+  Painted();
+  struct Case {
+    const char* what;
+    HWND hwnd;
+    int width, height;
+    std::vector<std::pair<HWND, Box>> painted;
+  };
+  const Case cases[] = {
+      {"taller", hwnd, 400, 310, {{hwnd, {0, 273, 392, 283}}}},
+      {"wider", hwnd, 410, 300, {{hwnd, {392, 0, 402, 273}}}},
+      {"both", hwnd, 410, 310, {{hwnd, {0, 0, 402, 283}}}},
+      {"smaller", hwnd, 390, 290, {}},
+      {"a child made taller", child, 200, 50, {{child, {0, 40, 200, 50}}}},
+      {"a child made wider", child, 210, 40, {{child, {200, 0, 210, 40}}}},
+      {"a child made smaller: its parent paints the strips", child, 190, 30, {{hwnd, {10, 10, 210, 50}}}},
+      {"a child made shorter: its parent paints the strip", child, 200, 30, {{hwnd, {10, 40, 210, 50}}}},
+  };
+  for (const Case& c : cases) {
+    RECT r;
+    GetWindowRect(c.hwnd, &r);
+    int width = c.hwnd == hwnd ? 400 : 200, height = c.hwnd == hwnd ? 300 : 40;
+    SetWindowPos(c.hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Painted();
+    SetWindowPos(c.hwnd, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(c.painted, Painted()) << c.what;
+  }
+}
+
+// Where a child was, its parent paints: once hidden, destroyed or moved away.
+TEST_F(Exposure, AParentPaintsWhereAChildWas) {
+  HWND hwnd = Shown();
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> act;
+    Table traffic;
+    Box painted;
+  };
+  const Case cases[] = {
+      {"hidden", [](HWND c) { ShowWindow(c, SW_HIDE); },
+       {"c:WM_SHOWWINDOW", "c:WM_WINDOWPOSCHANGING", "WM_ERASEBKGND", "c:WM_WINDOWPOSCHANGED"}, {10, 60, 210, 100}},
+      {"destroyed", [](HWND c) { DestroyWindow(c); },
+       {"WM_PARENTNOTIFY", "c:WM_SHOWWINDOW", "c:WM_WINDOWPOSCHANGING", "WM_ERASEBKGND", "c:WM_WINDOWPOSCHANGED",
+        "c:WM_DESTROY", "c:WM_NCDESTROY"},
+       {10, 60, 210, 100}},
+      {"moved right: the parent erases when it paints", [](HWND c) { MoveWindow(c, 20, 60, 200, 40, TRUE); },
+       {"c:WM_WINDOWPOSCHANGING", "c:WM_WINDOWPOSCHANGED", ".c:WM_MOVE"}, {10, 60, 20, 100}},
+  };
+  for (const Case& c : cases) {
+    HWND child = CreateChild(hwnd, 10, 60, 200, 40);
+    Label(child, "c");
+    Painted();
+    c.act(child);
+    EXPECT_EQ(c.traffic, Trace()) << c.what;
+    Forget();
+    EXPECT_EQ((std::vector<std::pair<HWND, Box>>{{hwnd, c.painted}}), Painted()) << c.what;
+    DestroyWindow(child);
+    Painted();
+  }
+}
+
+// A child's SetWindowPos, even one that changes or draws nothing, erases
+// what its parent has waiting to be erased.
+TEST_F(Exposure, PlacingAChildErasesWhatItsParentHasWaiting) {
+  HWND hwnd = Shown();
+  HWND child = CreateChild(hwnd, 10, 10, 200, 40);
+  Label(child, "c");
+  Painted();
+  for (UINT flags : {0u, (UINT)SWP_NOREDRAW}) {
+    RECT r = {300, 200, 350, 250};
+    InvalidateRect(hwnd, &r, TRUE);
+    SetWindowPos(child, nullptr, 10, 10, 200, 40, SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    EXPECT_EQ((Table{"c:WM_WINDOWPOSCHANGING", "WM_ERASEBKGND"}), Trace()) << flags;
+    Forget();
+    EXPECT_EQ((std::vector<std::pair<HWND, Box>>{{hwnd, {300, 200, 350, 250}}}), Painted()) << flags;
+  }
 }
 
 TEST_F(Painting, AHiddenWindowIsNotPainted) {

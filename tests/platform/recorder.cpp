@@ -26,7 +26,11 @@ const char* Name(UINT msg) {
     NAME(WM_ERASEBKGND) NAME(WM_NCPAINT) NAME(WM_NCCALCSIZE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING)
     NAME(WM_WINDOWPOSCHANGED) NAME(WM_ACTIVATEAPP) NAME(WM_NCACTIVATE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS)
     NAME(WM_KILLFOCUS) NAME(WM_QUERYOPEN) NAME(WM_CHILDACTIVATE) NAME(WM_PARENTNOTIFY) NAME(WM_CTLCOLORSTATIC)
-    NAME(WM_USER)
+    NAME(WM_USER) NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_GETTEXTLENGTH) NAME(WM_KEYDOWN) NAME(WM_KEYUP)
+    NAME(WM_CHAR) NAME(WM_SYSKEYDOWN) NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(WM_MOUSEMOVE) NAME(WM_LBUTTONDOWN)
+    NAME(WM_LBUTTONUP) NAME(WM_RBUTTONDOWN) NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN) NAME(WM_MBUTTONUP)
+    NAME(WM_NCHITTEST) NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(WM_NCMOUSEMOVE) NAME(WM_CONTEXTMENU)
+    NAME(WM_COMMAND)
 #undef NAME
     default: return nullptr;
   }
@@ -39,9 +43,11 @@ bool DriverOnly(UINT msg) {
          msg == WM_IME_SELECT;
 }
 
-LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+// Records the message, then lets `handle` answer it unless the test answers
+// for the windows of its own class.
+LRESULT Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool ownClass,
+               const std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>& handle) {
   RecorderTest* test = RecorderTest::current;
-  if (!test) return DefWindowProcA(hwnd, msg, wParam, lParam);
   bool recorded = !DriverOnly(msg);
   Message m{hwnd, msg, wParam, lParam, test->depth_};
   if (recorded) {
@@ -51,14 +57,31 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   LRESULT result = 0;
   bool answered = false;
   if (test->onMessage) test->onMessage(m);
-  for (const auto& answer : test->answers_)
-    if (answer.first == msg && !answered) {
-      result = answer.second;
+  for (const auto& given : test->answers_)
+    if (ownClass && given.first == msg && !answered) {
+      result = given.second;
       answered = true;
     }
-  if (!answered) result = DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (!answered) result = handle(hwnd, msg, wParam, lParam);
   if (recorded) --test->depth_;
   return result;
+}
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!RecorderTest::current) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return Record(hwnd, msg, wParam, lParam, true, DefWindowProcA);
+}
+
+// A subclassed window's messages, handed on to the procedure it had.
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  RecorderTest* test = RecorderTest::current;
+  WNDPROC original = nullptr;
+  for (const auto& entry : test ? test->subclassed_ : decltype(test->subclassed_){})
+    if (entry.first == hwnd) original = entry.second;
+  if (!original) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return Record(hwnd, msg, wParam, lParam, false, [original](HWND h, UINT m, WPARAM w, LPARAM l) {
+    return CallWindowProcA(original, h, m, w, l);
+  });
 }
 
 }  // namespace
@@ -90,6 +113,13 @@ void RecorderTest::TearDown() {
   for (HWND hwnd : made_)
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
   current = nullptr;
+}
+
+void RecorderTest::Subclass(HWND hwnd, const char* label) {
+  Label(hwnd, label);
+  subclassed_.push_back({hwnd, (WNDPROC)GetWindowLongPtrA(hwnd, GWLP_WNDPROC)});
+  ASSERT_NE(nullptr, subclassed_.back().second);
+  ASSERT_EQ((LONG_PTR)subclassed_.back().second, SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)SubclassProc));
 }
 
 HWND RecorderTest::CreateTop(DWORD style, int x, int y, int width, int height, const char* title) {
@@ -134,6 +164,7 @@ void RecorderTest::Drain() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == done) break;
+    TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   KillTimer(nullptr, done);

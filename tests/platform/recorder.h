@@ -50,8 +50,13 @@ class RecorderTest : public ::testing::Test {
   // window's label and a colon for a labelled window, the message's name.
   std::vector<std::string> Trace() const;
   void Label(HWND hwnd, const char* label) { labels_.push_back({hwnd, label}); }
-  // Runs the thread's queue until everything in it (paint requests included)
-  // has been handled: until a short thread timer, which comes last, expires.
+  // Records a window of another class too (a STATIC), labelled: its
+  // procedure is replaced by one that records and calls the old one through
+  // CallWindowProcA.
+  void Subclass(HWND hwnd, const char* label);
+  // Runs the thread's queue as a program's loop does (TranslateMessage, then
+  // DispatchMessageA) until everything in it (paint requests included) has
+  // been handled: until a short thread timer, which comes last, expires.
   void Drain();
   std::vector<Message> Recorded(UINT msg) const;
   void Forget() { messages_.clear(); }
@@ -64,6 +69,7 @@ class RecorderTest : public ::testing::Test {
   std::vector<Message> messages_;
   std::vector<std::pair<UINT, LRESULT>> answers_;
   std::vector<std::pair<HWND, std::string>> labels_;
+  std::vector<std::pair<HWND, WNDPROC>> subclassed_;
   int depth_ = 0;
   // Runs for every message before it is answered; it may act on the window.
   std::function<void(const Message&)> onMessage;

@@ -198,6 +198,12 @@ TEST_F(Traffic, AChildInAVisibleWindow) {
   EXPECT_EQ((Table{"WM_PAINT"}), Step());
 }
 
+// A window that makes a child of its own class and a visible STATIC in
+// WM_CREATE, while it is hidden.
+const Table kCreatedWithChildren = {"WM_GETMINMAXINFO", "WM_NCCREATE",       "WM_NCCALCSIZE",     "WM_CREATE",
+                                    ".c:WM_NCCREATE",   ".c:WM_NCCALCSIZE",  ".c:WM_CREATE",      ".c:WM_SIZE",
+                                    ".c:WM_MOVE",       ".WM_PARENTNOTIFY",  ".c:WM_SHOWWINDOW",  ".WM_PARENTNOTIFY"};
+
 // As clockwin makes its labels: in WM_CREATE, while the window is hidden.
 TEST_F(Traffic, ChildrenMadeDuringCreation) {
   HWND child = nullptr, label = nullptr;
@@ -212,9 +218,7 @@ TEST_F(Traffic, ChildrenMadeDuringCreation) {
   };
   HWND hwnd = Make();
   ASSERT_NE(nullptr, label);
-  EXPECT_EQ((Table{"WM_GETMINMAXINFO", "WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", ".c:WM_NCCREATE",
-                   ".c:WM_NCCALCSIZE", ".c:WM_CREATE", ".c:WM_SIZE", ".c:WM_MOVE", ".WM_PARENTNOTIFY",
-                   ".c:WM_SHOWWINDOW", ".WM_PARENTNOTIFY"}),
+  EXPECT_EQ(kCreatedWithChildren,
             Step())
       << "created";
   ShowWindow(hwnd, SW_SHOWNORMAL);
@@ -227,6 +231,95 @@ TEST_F(Traffic, ChildrenMadeDuringCreation) {
   EXPECT_EQ((Table{"WM_CTLCOLORSTATIC"}), Step()) << "the label laid out and its text set: it draws at once";
   Drain();
   EXPECT_EQ((Table{"WM_CTLCOLORSTATIC"}), Step()) << "and paints what it grew by";
+}
+
+// A window as programs lay one out: a child of its own class and a STATIC,
+// made in WM_CREATE and laid out in WM_SIZE (one with MoveWindow, one with
+// SetWindowPos, which raises it), the STATIC subclassed to be seen.
+class Family : public Traffic {
+ protected:
+  void SetUp() override {
+    Traffic::SetUp();
+    onMessage = [this](const Message& m) {
+      if (m.msg == WM_CREATE && !making) {
+        making = true;
+        child = CreateChild(m.hwnd, 10, 10, 200, 40);
+        Label(child, "c");
+        label = CreateWindowExA(0, "STATIC", "label", WS_CHILD | WS_VISIBLE, 10, 60, 200, 40, m.hwnd, (HMENU)2,
+                                nullptr, nullptr);
+        Subclass(label, "s");
+      }
+      if (m.msg == WM_SIZE && m.hwnd == top && label) {
+        int width = LOWORD(m.lParam), half = HIWORD(m.lParam) / 2;
+        MoveWindow(child, 0, 0, width, half, TRUE);
+        SetWindowPos(label, HWND_TOP, 0, half, width, half, 0);
+      }
+    };
+  }
+  bool making = false;
+  HWND top = nullptr, child = nullptr, label = nullptr;
+};
+
+const Table kFamilyPainted = {"WM_PAINT",   "s:WM_PAINT",    ".s:WM_NCPAINT",   ".s:WM_ERASEBKGND", ".WM_CTLCOLORSTATIC",
+                              "c:WM_PAINT", ".c:WM_NCPAINT", ".c:WM_ERASEBKGND"};
+
+TEST_F(Family, MadeShownUpdatedLaidOutAndInvalidated) {
+  top = Make();
+  ASSERT_NE(nullptr, label);
+  EXPECT_EQ(kCreatedWithChildren,
+            Step())
+      << "created";
+  ShowWindow(top, SW_SHOWNORMAL);
+  EXPECT_EQ((Table{"WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_ACTIVATEAPP", "WM_NCACTIVATE", ".WM_GETTEXT",
+                   "WM_ACTIVATE", ".WM_SETFOCUS", "WM_NCPAINT", ".WM_GETTEXT", "WM_ERASEBKGND", "WM_WINDOWPOSCHANGED",
+                   "WM_SIZE", ".c:WM_WINDOWPOSCHANGING", ".c:WM_NCCALCSIZE", ".c:WM_WINDOWPOSCHANGED", "..c:WM_MOVE",
+                   "..c:WM_SIZE", ".s:WM_WINDOWPOSCHANGING", ".s:WM_NCCALCSIZE", ".s:WM_CHILDACTIVATE",
+                   ".WM_ERASEBKGND", ".s:WM_WINDOWPOSCHANGED", "..s:WM_MOVE", "..s:WM_SIZE", "WM_MOVE"}),
+            Step())
+      << "shown and laid out: the children wait for their paint, the parent erases where the label was";
+  UpdateWindow(top);
+  EXPECT_EQ(kFamilyPainted, Step()) << "UpdateWindow: the parent, then its children in z-order, the raised label first";
+  Drain();
+  EXPECT_EQ(Table{}, Step()) << "nothing left for the queue";
+
+  SetWindowPos(top, nullptr, 0, 0, 400, 350, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ((Table{"WM_WINDOWPOSCHANGING", ".WM_GETMINMAXINFO", "WM_NCCALCSIZE", "WM_NCPAINT", ".WM_GETTEXT",
+                   "WM_ERASEBKGND", "WM_WINDOWPOSCHANGED", ".WM_SIZE", "..c:WM_WINDOWPOSCHANGING",
+                   "..c:WM_NCCALCSIZE", "..c:WM_WINDOWPOSCHANGED", "...c:WM_SIZE", "..s:WM_WINDOWPOSCHANGING",
+                   "..s:WM_NCCALCSIZE", "..s:WM_CHILDACTIVATE", "..WM_ERASEBKGND", "..s:WM_WINDOWPOSCHANGED",
+                   "...s:WM_MOVE", "...s:WM_SIZE"}),
+            Step())
+      << "made taller: no child erases inside the layout";
+  Drain();
+  EXPECT_EQ(kFamilyPainted, Step()) << "each painted from the queue";
+
+  InvalidateRect(top, nullptr, TRUE);
+  UpdateWindow(top);
+  Table all = kFamilyPainted;
+  all.insert(all.begin() + 1, ".WM_ERASEBKGND");
+  EXPECT_EQ(all, Step()) << "the parent invalidated: its children over the area too";
+  InvalidateRect(child, nullptr, TRUE);
+  UpdateWindow(top);
+  EXPECT_EQ((Table{"c:WM_PAINT", ".c:WM_ERASEBKGND"}), Step()) << "the child alone";
+  InvalidateRect(label, nullptr, FALSE);
+  UpdateWindow(top);
+  EXPECT_EQ((Table{"s:WM_PAINT", ".WM_CTLCOLORSTATIC"}), Step()) << "the label alone, without erasing";
+  SetWindowTextA(label, "tick");
+  EXPECT_EQ((Table{"s:WM_SETTEXT", ".WM_CTLCOLORSTATIC"}), Step()) << "a new text is drawn at once";
+  Drain();
+  EXPECT_EQ(Table{}, Step());
+
+  ShowWindow(child, SW_HIDE);
+  EXPECT_EQ((Table{"c:WM_SHOWWINDOW", "c:WM_WINDOWPOSCHANGING", "WM_ERASEBKGND", "c:WM_WINDOWPOSCHANGED"}), Step())
+      << "the child hidden: the parent erases its place";
+  Drain();
+  EXPECT_EQ((Table{"WM_PAINT"}), Step()) << "and paints it";
+  DestroyWindow(top);
+  EXPECT_EQ((Table{"WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED", "WM_NCACTIVATE", "WM_ACTIVATE", "WM_ACTIVATEAPP",
+                   "WM_KILLFOCUS", "WM_DESTROY", "s:WM_DESTROY", "c:WM_DESTROY", "s:WM_NCDESTROY", "c:WM_NCDESTROY",
+                   "WM_NCDESTROY"}),
+            Step())
+      << "destroyed: the children in z-order";
 }
 
 }  // namespace

@@ -216,6 +216,85 @@ TEST_F(Unicode, SentCharactersAreConvertedForTheProcedureOnly) {
             got);
 }
 
+// A procedure set with SetWindowLongPtrA or W gives the window that kind.
+// Read with the call of the other kind, a window's procedure is a handle
+// that CallWindowProc converts through; set again, it gives back its kind.
+TEST_F(Unicode, SubclassingGivesTheWindowTheKindOfTheCall) {
+  Table seen;
+  auto kinds = [&](const std::string& what) {
+    seen.push_back(what + ": " + (IsWindowUnicode(wide) ? "W" : "A") + (IsWindowUnicode(ansi) ? "W" : "A"));
+    for (const std::string& line : got) seen.push_back("  " + line);
+    got.clear();
+  };
+  EXPECT_EQ((LONG_PTR)WideProc, GetWindowLongPtrW(wide, GWLP_WNDPROC));
+  EXPECT_EQ((LONG_PTR)AnsiProc, GetWindowLongPtrA(ansi, GWLP_WNDPROC));
+  WNDPROC wideAsA = (WNDPROC)GetWindowLongPtrA(wide, GWLP_WNDPROC);
+  WNDPROC ansiAsW = (WNDPROC)GetWindowLongPtrW(ansi, GWLP_WNDPROC);
+  EXPECT_NE(WideProc, wideAsA) << "a handle";
+  EXPECT_NE(AnsiProc, ansiAsW) << "a handle";
+  EXPECT_EQ((LONG_PTR)wideAsA, GetWindowLongPtrA(wide, GWLP_WNDPROC)) << "the same handle each time";
+  EXPECT_EQ(0xFFFF0000u, (DWORD)(UINT_PTR)wideAsA & 0xFFFF0000u) << "a handle as Windows gives out";
+
+  EXPECT_EQ((LONG_PTR)wideAsA, SetWindowLongPtrA(wide, GWLP_WNDPROC, (LONG_PTR)AnsiProc));
+  EXPECT_EQ((LONG_PTR)ansiAsW, SetWindowLongPtrW(ansi, GWLP_WNDPROC, (LONG_PTR)WideProc));
+  SendMessageW(wide, WM_CHAR, 0x20AC, 0);
+  SendMessageA(ansi, WM_CHAR, 0x80, 0);
+  kinds("each subclassed with the other kind");
+  CallWindowProcA(wideAsA, wide, WM_CHAR, 0x80, 0);
+  CallWindowProcW(wideAsA, wide, WM_CHAR, 0x20AC, 0);
+  CallWindowProcW(ansiAsW, ansi, WM_CHAR, 0x20AC, 0);
+  CallWindowProcA(ansiAsW, ansi, WM_CHAR, 0x80, 0);
+  kinds("the old procedures called on through their handles");
+  EXPECT_EQ((LONG_PTR)AnsiProc, GetWindowLongPtrA(wide, GWLP_WNDPROC));
+
+  SetWindowLongPtrA(wide, GWLP_WNDPROC, (LONG_PTR)wideAsA);
+  SetWindowLongPtrA(ansi, GWLP_WNDPROC, (LONG_PTR)ansiAsW);
+  SendMessageA(wide, WM_CHAR, 0x80, 0);
+  kinds("the handles set back with SetWindowLongPtrA");
+  EXPECT_EQ((LONG_PTR)WideProc, GetWindowLongPtrW(wide, GWLP_WNDPROC));
+  EXPECT_EQ((LONG_PTR)AnsiProc, GetWindowLongPtrA(ansi, GWLP_WNDPROC));
+
+  SetWindowLongPtrA(wide, GWLP_WNDPROC, (LONG_PTR)WideProc);
+  kinds("a W procedure set with SetWindowLongPtrA");
+  SetWindowLongPtrW(wide, GWLP_WNDPROC, (LONG_PTR)WideProc);
+  EXPECT_EQ((Table{
+                "each subclassed with the other kind: AW",
+                "  A WM_CHAR 0080",
+                "  W WM_CHAR 20AC",
+                "the old procedures called on through their handles: AW",
+                "  W WM_CHAR 20AC",
+                "  W WM_CHAR 20AC",
+                "  A WM_CHAR 0080",
+                "  A WM_CHAR 0080",
+                "the handles set back with SetWindowLongPtrA: WA",
+                "  W WM_CHAR 20AC",
+                "a W procedure set with SetWindowLongPtrA: AA",
+            }),
+            seen);
+}
+
+// A built-in class's window takes the kind of the CreateWindowEx that made
+// it, and has a procedure of each kind.
+TEST_F(Unicode, ALabelIsOfTheKindOfItsCreation) {
+  HWND labels[2] = {
+      CreateWindowExW(0, L"STATIC", L"\x4E2D\x00E9", WS_CHILD, 0, 0, 50, 20, wide, nullptr, nullptr, nullptr),
+      CreateWindowExA(0, "STATIC", "\x80\xE9", WS_CHILD, 0, 0, 50, 20, ansi, nullptr, nullptr, nullptr),
+  };
+  EXPECT_TRUE(IsWindowUnicode(labels[0]));
+  EXPECT_FALSE(IsWindowUnicode(labels[1]));
+  Table seen;
+  for (HWND label : labels) {
+    WNDPROC a = (WNDPROC)GetWindowLongPtrA(label, GWLP_WNDPROC), w = (WNDPROC)GetWindowLongPtrW(label, GWLP_WNDPROC);
+    EXPECT_NE(a, w);
+    WCHAR text[8] = L"";
+    char narrow[8] = "";
+    int n = (int)CallWindowProcW(w, label, WM_GETTEXT, 8, (LPARAM)text);
+    int m = (int)CallWindowProcA(a, label, WM_GETTEXT, 8, (LPARAM)narrow);
+    seen.push_back(std::to_string(n) + ": " + Units(text) + ", " + std::to_string(m) + ": " + Units(narrow));
+  }
+  EXPECT_EQ((Table{"2: 4E2D 00E9, 2: 3F E9", "2: 20AC 00E9, 2: 80 E9"}), seen);
+}
+
 // The text calls of each kind on windows of each kind, the traffic each made
 // and what it gave back.
 TEST_F(Unicode, TextIsConvertedBetweenTheKinds) {

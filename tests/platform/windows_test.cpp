@@ -479,6 +479,21 @@ TEST_F(BadHandles, FailEverywhereWithAnError) {
         {"GetClientRect", [&] { return !GetClientRect(bad, &rect); }, kWindow},
         {"GetWindowRect", [&] { return !GetWindowRect(bad, &rect); }, kWindow},
         {"SetWindowPos", [&] { return !SetWindowPos(bad, HWND_TOP, 0, 0, 1, 1, 0); }, kWindow},
+        {"MoveWindow", [&] { return !MoveWindow(bad, 0, 0, 1, 1, TRUE); }, kWindow},
+        {"ClientToScreen", [&] {
+           POINT point = {0, 0};
+           return !ClientToScreen(bad, &point);
+         }, kWindow},
+        {"ScreenToClient", [&] {
+           POINT point = {0, 0};
+           return !ScreenToClient(bad, &point);
+         }, kWindow},
+        {"SetFocus", [&] { return SetFocus(bad) == nullptr; }, kWindow},
+        {"GetWindowLongPtrA", [&] { return GetWindowLongPtrA(bad, GWLP_USERDATA) == 0; }, kWindow},
+        {"SetWindowLongPtrA", [&] { return SetWindowLongPtrA(bad, GWLP_USERDATA, 1) == 0; }, kWindow},
+        {"GetWindowLongA", [&] { return GetWindowLongA(bad, GWL_STYLE) == 0; }, kWindow},
+        {"SetWindowLongA", [&] { return SetWindowLongA(bad, GWL_ID, 1) == 0; }, kWindow},
+        {"GetWindowTextLengthA", [&] { return GetWindowTextLengthA(bad) == 0; }, kWindow},
         {"SetWindowTextA", [&] { return !SetWindowTextA(bad, "x"); }, kWindow},
         {"GetWindowTextA", [&] { return GetWindowTextA(bad, text, sizeof text) == 0; }, kWindow},
         {"SetPropA", [&] { return !SetPropA(bad, "p", (HANDLE)1); }, kWindow},
