@@ -138,6 +138,7 @@ void CrossThread::TearDown() {
 }
 
 void CrossThread::StartB() {
+  wb = nullptr;  // B's window from its first message on
   threadHandle = CreateThread(nullptr, 0, RunB, this, 0, &threadB);
   ASSERT_NE(nullptr, threadHandle);
   ASSERT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(ready, INFINITE));
@@ -322,25 +323,38 @@ void PumpUntil(HWND wa, UINT last) {
 // activates it. When that window goes, the first thread's window gets the
 // activation back the same way.
 TEST_F(CrossThread, ActivationPassesBetweenThreadsWithoutWaiting) {
-  onMessage = [this](HWND hwnd, UINT msg, WPARAM, LRESULT*) {
+  bool bWasActive = false;
+  onMessage = [&](HWND hwnd, UINT msg, WPARAM, LRESULT*) {
+    if (hwnd == wb && msg == WM_CLOSE) bWasActive = GetActiveWindow() == wb;
     if (hwnd == wb && msg == WM_NCDESTROY) PostMessageA(wa, WM_USER + 9, 0, 0);
     return false;
   };
-  ShowWindow(wa, SW_SHOW);
-  PostMessageA(wa, WM_USER + 8, 0, 0);
-  PumpUntil(wa, WM_USER + 8);
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    lines.clear();  // wa's own showing
+  // Under load, Wine's X11 driver may hear of an older focus change of the X
+  // server's after wb's activation and deactivate wb itself; nothing here
+  // deactivates it, so such a run is taken again with new windows.
+  for (int run = 1;; ++run) {
+    if (run > 1) {
+      DestroyWindow(wa);
+      wa = MakeWindow("a");
+    }
+    ShowWindow(wa, SW_SHOW);
+    PostMessageA(wa, WM_USER + 8, 0, 0);
+    PumpUntil(wa, WM_USER + 8);
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      lines.clear();  // wa's own showing
+    }
+    bShowsItsWindow = true;
+    StartB();  // A waits for B meanwhile, looking at no message
+    Log("B made wb");
+    PostMessageA(wa, WM_USER + 8, 0, 0);
+    PumpUntil(wa, WM_USER + 8);
+    PostMessageA(wb, WM_CLOSE, 0, 0);
+    PumpUntil(wa, WM_USER + 9);
+    JoinB();
+    if (bWasActive) break;
+    ASSERT_LT(run, 3) << "wb was no longer active when it closed, three runs running";
   }
-  bShowsItsWindow = true;
-  StartB();  // A waits for B meanwhile, looking at no message
-  Log("B made wb");
-  PostMessageA(wa, WM_USER + 8, 0, 0);
-  PumpUntil(wa, WM_USER + 8);
-  PostMessageA(wb, WM_CLOSE, 0, 0);
-  PumpUntil(wa, WM_USER + 9);
-  JoinB();
   Table lines = Lines();
   EXPECT_EQ((Table{"A B made wb", "A wa WM_NCACTIVATE(0) sent", "A wa WM_ACTIVATE(0) sent",
                    "A wa WM_ACTIVATEAPP(0) sent", "A wa WM_KILLFOCUS(0) sent", "A wa WM_USER+8(0)",
@@ -385,13 +399,27 @@ TEST_F(CrossThread, InputGoesToTheThreadOfItsWindow) {
   StartB();
   platformtest::MoveMouse(400, 50);  // over wb's client area
   taking("WM_MOUSEMOVE");
-  platformtest::KeyDown(VK_SHIFT);
-  taking("Shift down");
-  platformtest::Type('A');
-  taking("A down");
-  platformtest::KeyUp(VK_SHIFT);
-  SetEvent(shiftReleased);
-  taking("Shift up");
+  // Under Wine the X11 driver sets the modifiers to the X server's when wb
+  // gains X's focus: if that comes late (under load), it lets go of the Shift
+  // that SendInput pressed. Nothing here lets go of it before "A down", so
+  // the keys of such a run are taken again.
+  size_t keysFrom = Lines().size();
+  for (int run = 1;; ++run) {
+    platformtest::KeyDown(VK_SHIFT);
+    taking("Shift down");
+    platformtest::Type('A');
+    taking("A down");
+    bool shiftHeld = GetAsyncKeyState(VK_SHIFT) < 0;
+    platformtest::KeyUp(VK_SHIFT);
+    SetEvent(shiftReleased);
+    taking("Shift up");
+    if (shiftHeld || run == 3) {
+      EXPECT_TRUE(shiftHeld) << "the Shift pressed was let go of before B took A, three runs running";
+      break;
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    lines.resize(keysFrom);
+  }
   platformtest::ReleaseInput();
   PostMessageA(wb, WM_CLOSE, 0, 0);  // a posted message comes before input: only once B has all of it
   JoinB();
