@@ -16,7 +16,9 @@
 # 32 bits. THREAD is the one named with the class of the thread's first
 # window (main when none is); logs whose records carry no thread id are
 # split by those names alone. The WM_NULLs that a driver posts (nested in
-# nothing, from the loop) are left out.
+# nothing, from the loop) are left out, and so are the messages that only
+# Wine's display driver sends (WM_GETICON, WM_QUERYNEWPALETTE, WM_IME_*), as
+# the platform's own traffic tables leave them out.
 set -euo pipefail
 log=$1
 shift
@@ -54,6 +56,8 @@ BEGIN {
             "WM_STYLECHANGED", list, " ")
   for (i = 1; i <= n; ++i) wvalue[list[i]] = 1
   lvalue["WM_SETCURSOR"] = 1
+  n = split("WM_GETICON WM_QUERYNEWPALETTE WM_IME_SETCONTEXT WM_IME_NOTIFY WM_IME_SELECT", list, " ")
+  for (i = 1; i <= n; ++i) driverOnly[list[i]] = 1
   n = split("WM_CTLCOLORMSGBOX WM_CTLCOLOREDIT WM_CTLCOLORLISTBOX WM_CTLCOLORBTN WM_CTLCOLORDLG " \
             "WM_CTLCOLORSCROLLBAR WM_CTLCOLORSTATIC WM_GETICON WM_GETFONT WM_QUERYDRAGICON", list, " ")
   for (i = 1; i <= n; ++i) handle[list[i]] = 1
@@ -69,7 +73,7 @@ $1 == "M" {
     order[++threads] = key
   }
   ++count
-  skip[count] = name == "WM_NULL" && open[key] == 0 && (how == "" || how == "loop")
+  skip[count] = (name == "WM_NULL" && open[key] == 0 && (how == "" || how == "loop")) || name in driverOnly
   dots = ""
   for (i = 0; i < open[key]; ++i) dots = dots ". "
   w = wvalue[name] || program(name) ? value($6) : "-"

@@ -1,8 +1,9 @@
 // examples/realistic on the host, driven as realistic_drive drives it under
-// Wine: the steps of realistic_steps.h, each once the main thread waits with
-// nothing to do, the close last. Its log goes to the file named by
-// REALISTIC_LOG, which tests/e2e/realistic.sh --log then compares with the
-// traffic seen under Wine (realistic.traffic).
+// Wine, from a thread of its own as that is a process of its own (so that its
+// MoveWindow comes as sent messages): the steps of realistic_steps.h, each
+// once every thread waits with nothing to do, the close last. Its log goes to
+// the file named by REALISTIC_LOG, which tests/e2e/realistic.sh --log then
+// compares with the traffic seen under Wine (realistic.traffic).
 #include <windows.h>
 
 #include <hostctl.h>
@@ -12,15 +13,34 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <atomic>
+
 #include "realistic_steps.h"
 #include "testkit.h"
 
 namespace {
 
+const size_t kSteps = sizeof kRealisticSteps / sizeof kRealisticSteps[0];
 size_t taken;
+HANDLE stepWanted;
+std::atomic<bool> ended;  // the program ended before its last step
 
-void TakeNextStep(void*) {
-  if (taken == sizeof kRealisticSteps / sizeof kRealisticSteps[0]) return;
+void WantNextStep(void*) {
+  if (FindWindowA("realistic", nullptr)) SetEvent(stepWanted);
+}
+
+void TakeNextStep();
+
+DWORD WINAPI Drive(LPVOID) {
+  while (taken < kSteps) {
+    WaitForSingleObject(stepWanted, INFINITE);
+    if (ended) break;
+    TakeNextStep();
+  }
+  return 0;
+}
+
+void TakeNextStep() {
   HWND main = FindWindowA("realistic", nullptr);
   if (!main) return;
   const RealisticStep& step = kRealisticSteps[taken++];
@@ -37,11 +57,18 @@ TEST(Realistic, TakesTheStepsOfItsRunUnderWine) {
   ASSERT_TRUE(out && *out) << "REALISTIC_LOG names no file for the log";
   testkit::Sandbox sandbox;
   sandbox.EnableLog();
-  HostCtl_SetIdleHook(TakeNextStep, nullptr);
+  stepWanted = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE driver = CreateThread(nullptr, 0, Drive, nullptr, 0, nullptr);
+  HostCtl_SetIdleHook(WantNextStep, nullptr);
   int status = WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWDEFAULT);
   HostCtl_SetIdleHook(nullptr, nullptr);
+  ended = true;
+  SetEvent(stepWanted);
+  EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(driver, INFINITE));
+  CloseHandle(driver);
+  CloseHandle(stepWanted);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(taken, sizeof kRealisticSteps / sizeof kRealisticSteps[0]);
+  EXPECT_EQ(taken, kSteps);
   std::string log = sandbox.Log();
   FILE* f = fopen(out, "wb");
   ASSERT_TRUE(f) << out;
