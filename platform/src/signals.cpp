@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -59,7 +60,16 @@ void WaitForSignalOr(int fd, int64_t timeoutNs) {
   OpenWakePipe();
   timespec timeout = {(time_t)(timeoutNs / 1000000000), (long)(timeoutNs % 1000000000)};
   pollfd wake[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-  ppoll(wake, 2, timeoutNs < 0 ? nullptr : &timeout, nullptr);
+  // The signals come only inside ppoll: one that came on the way to it would
+  // otherwise be noted where it cannot wake it (ThreadSanitizer's run-time
+  // holds it back until a later call), and the wait would sleep through it.
+  sigset_t closing, others;
+  sigemptyset(&closing);
+  sigaddset(&closing, SIGINT);
+  sigaddset(&closing, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &closing, &others);
+  if (!closeRequested) ppoll(wake, 2, timeoutNs < 0 ? nullptr : &timeout, &others);
+  pthread_sigmask(SIG_SETMASK, &others, nullptr);
   // Left in the pipe, a signal would wake every later wait at once; the
   // request itself stays until GetMessageA takes it.
   char drain[64];
