@@ -11,7 +11,7 @@ LRESULT SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool unico
   Thread* me = Me();
   Sent sent = {w->hwnd, msg, wParam, lParam, me, false, 0, nullptr, unicode};
   w->owner->incoming.push_back(&sent);
-  Wake(w->owner);
+  Changed(w->owner);  // something for its GetMessageA, as a post is (an idle hook running meanwhile looks again)
   while (!sent.done)
     if (!ReceiveSent(me)) Block(me, kNever, unicode ? "SendMessageW" : "SendMessageA");
   return sent.result;
@@ -23,7 +23,7 @@ void RunOn(Thread* t, void (*run)(HWND hwnd), HWND hwnd) {
     return;
   }
   t->incoming.push_back(new Sent{hwnd, 0, 0, 0, nullptr, false, 0, run, false});
-  Wake(t);
+  Changed(t);
 }
 
 namespace {

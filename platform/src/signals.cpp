@@ -14,12 +14,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace host {
 namespace {
 
-volatile sig_atomic_t closeRequested = 0;
+// Set by the handler on whichever thread the signal lands, read by the waits.
+std::atomic<bool> closeRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may set it");
 int wakePipe[2] = {-1, -1};
 bool catching = false;
 struct sigaction savedInt, savedTerm;
@@ -31,7 +34,7 @@ void OnSignal(int sig) {
     raise(sig);
     return;
   }
-  closeRequested = 1;
+  closeRequested = true;
   int saved = errno;
   ssize_t ignored = write(wakePipe[1], "", 1);  // a full pipe is awake already
   (void)ignored;
@@ -51,9 +54,7 @@ void OpenWakePipe() {
 }  // namespace
 
 bool TakeCloseRequest() {
-  if (!closeRequested) return false;
-  closeRequested = 0;
-  return true;
+  return closeRequested.exchange(false);
 }
 
 void WaitForSignalOr(int fd, int64_t timeoutNs) {
