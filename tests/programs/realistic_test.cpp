@@ -29,17 +29,6 @@ void WantNextStep(void*) {
   if (FindWindowA("realistic", nullptr)) SetEvent(stepWanted);
 }
 
-void TakeNextStep();
-
-DWORD WINAPI Drive(LPVOID) {
-  while (taken < kSteps) {
-    WaitForSingleObject(stepWanted, INFINITE);
-    if (ended) break;
-    TakeNextStep();
-  }
-  return 0;
-}
-
 void TakeNextStep() {
   HWND main = FindWindowA("realistic", nullptr);
   if (!main) return;
@@ -50,6 +39,15 @@ void TakeNextStep() {
   } else {
     PostMessageA(target, step.msg, step.wParam, step.lParam);
   }
+}
+
+DWORD WINAPI Drive(LPVOID) {
+  while (taken < kSteps) {
+    WaitForSingleObject(stepWanted, INFINITE);
+    if (ended) break;
+    TakeNextStep();
+  }
+  return 0;
 }
 
 TEST(Realistic, TakesTheStepsOfItsRunUnderWine) {
