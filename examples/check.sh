@@ -22,9 +22,9 @@ sed 's/$/\r/' <<EOF | head -c -2 >"$work/expected"
 
 ("$(basename "$source")" $line WinMain)
 ("src\xmalloc.cpp" 24 xrealloc ${sizes[0]})
-("src\msgmap.cpp" 39 map->count 1)
+("src\msgmap.cpp" 40 map->count 1)
 ("src\xmalloc.cpp" 24 xrealloc ${sizes[1]})
-("src\msgmap.cpp" 39 map->count 2)
+("src\msgmap.cpp" 40 map->count 2)
 ("src\xmalloc.cpp" 24 xrealloc ${sizes[2]})
 EOF
 

@@ -13,6 +13,7 @@
 #include "atomics.h"
 #include "gwpwide.h"
 #include "log.h"
+#include "msgmapsearch.h"
 #include "xmalloc.h"
 
 static const char gwpTag[] = "GWP_CLASS";
@@ -58,12 +59,14 @@ static DWORD SlotOf(volatile LONG* slot) {
 
 // TlsGetValue clears the last error, which belongs to the caller here; one
 // that is clear already needs no putting back (a call saved per message).
-static void* SlotValue(volatile LONG* slot) {
+static void* SlotValueAt(DWORD index) {
   DWORD lastError = GetLastError();
-  void* value = TlsGetValue(SlotOf(slot));
+  void* value = TlsGetValue(index);
   if (lastError != ERROR_SUCCESS) SetLastError(lastError);
   return value;
 }
+
+static void* SlotValue(volatile LONG* slot) { return SlotValueAt(SlotOf(slot)); }
 
 // The windows a thread has routed, by handle: a small table with room for
 // kWindows, kept from a window's first routed message to its WM_NCDESTROY.
@@ -84,10 +87,13 @@ static UINT PlaceOf(HWND hwnd) {
   return (UINT)((h ^ (h >> 7) ^ (h >> 16)) % kWindows);
 }
 
-static Routed* Known(HWND hwnd) {
-  ThreadWindows* windows = (ThreadWindows*)SlotValue(&windowSlot);
+// Takes no slot: none taken yet means no window known yet.
+static const Routed* Known(HWND hwnd) {
+  const DWORD index = (DWORD)ATOMIC_Load(&windowSlot);
+  if (index == TLS_OUT_OF_INDEXES) return NULL;
+  const ThreadWindows* windows = (const ThreadWindows*)SlotValueAt(index);
   if (!windows) return NULL;
-  Routed* place = &windows->at[PlaceOf(hwnd)];
+  const Routed* place = &windows->at[PlaceOf(hwnd)];
   return place->hwnd == hwnd ? place : NULL;
 }
 
@@ -120,11 +126,22 @@ static void Forget(HWND hwnd) {
   free(windows);
 }
 
-static LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map, WNDPROC defProc) {
-  WNDPROC handler = MSGMAP_Find(msg, map);
+// MSGMAP_Find reports the map missing or without entries.
+GWP_COLD static LRESULT Unmapped(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
+                                 WNDPROC defProc) {
+  MSGMAP_Find(msg, map);
+  return defProc ? defProc(hwnd, msg, wParam, lParam) : 0;
+}
+
+// No call before the handler's, which it jumps to: the way of a message
+// saves no registers (on the host, where the last error and the thread's
+// slots are no calls either).
+static inline LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, MSGMAP* map,
+                               WNDPROC defProc) {
+  if (!map || !map->entries) return Unmapped(hwnd, msg, wParam, lParam, map, defProc);
+  WNDPROC handler = MSGMAP_Search(msg, map);
   if (!handler) handler = defProc;
-  if (!handler) return 0;
-  return handler(hwnd, msg, wParam, lParam);
+  return handler ? handler(hwnd, msg, wParam, lParam) : 0;
 }
 
 // The message record goes out before the handler runs, so a handler that
@@ -279,11 +296,16 @@ GWP_COLD static LRESULT RouteAfresh(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   return result;
 }
 
+GWP_COLD static LRESULT RouteTraced(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Routed* known) {
+  return GWP_Dispatch(hwnd, msg, wParam, lParam, known->map, known->defProc);
+}
+
 LRESULT CALLBACK GWP_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const Routed* known = Known(hwnd);
-  if (known && msg != WM_GETMINMAXINFO && msg != WM_NCCREATE && msg != WM_NCDESTROY)
-    return GWP_Dispatch(hwnd, msg, wParam, lParam, known->map, known->defProc);
-  return RouteAfresh(hwnd, msg, wParam, lParam, known);
+  if (!known || msg == WM_GETMINMAXINFO || msg == WM_NCCREATE || msg == WM_NCDESTROY)
+    return RouteAfresh(hwnd, msg, wParam, lParam, known);
+  if (ATOMIC_Load(&traceMessages)) return RouteTraced(hwnd, msg, wParam, lParam, known);
+  return Dispatch(hwnd, msg, wParam, lParam, known->map, known->defProc);
 }
 
 GWP_CLASS* GWP_FindClass(HWND hwnd) {

@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "log.h"
+#include "msgmapsearch.h"
 #include "xmalloc.h"
 #include "zerobytes.h"
 
@@ -43,18 +44,6 @@ void MSGMAP_Add(UINT msg, WNDPROC handler, MSGMAP* map) {
   }
 }
 
-// Threads that route with one map count its hits side by side: each count is
-// read and written whole (relaxed, no lock), so that a hit of another thread
-// may go uncounted but nothing tears. The compilers' own atomics; elsewhere
-// (MSVC) an aligned UINT is read and written whole anyway.
-static void Hit(UINT* hits) {
-#ifdef __GNUC__
-  __atomic_store_n(hits, __atomic_load_n(hits, __ATOMIC_RELAXED) + 1, __ATOMIC_RELAXED);
-#else
-  ++*hits;
-#endif
-}
-
 WNDPROC MSGMAP_Find(UINT msg, MSGMAP* map) {
   if (!map) {
     LOG_Note(SOURCE_PATH, __LINE__, "MSGMAP_Find");
@@ -64,13 +53,7 @@ WNDPROC MSGMAP_Find(UINT msg, MSGMAP* map) {
     LOG_Note(SOURCE_PATH, __LINE__, "MSGMAP_Find");
     return NULL;
   }
-  for (UINT i = 0; i < map->count; ++i) {
-    if (map->entries[i].msg == msg) {
-      Hit(&map->entries[i].hits);
-      return map->entries[i].handler;
-    }
-  }
-  return NULL;
+  return MSGMAP_Search(msg, map);
 }
 
 int MSGMAP_Delete(MSGMAP* map) {
