@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
@@ -324,7 +325,9 @@ LRESULT CALLBACK StaticProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The clock and the idle hook (wait.cpp).
 int64_t Now();                // milliseconds on the layer's clock
-bool VirtualTime();
+// Read in place, without the lock: GetTickCount looks at it for each tick.
+extern std::atomic<bool> virtualTime;
+inline bool VirtualTime() { return virtualTime; }
 void SetVirtualTime(bool on);
 void Advance(DWORD ms);
 void SetIdleHook(void (*hook)(void*), void* context);

@@ -126,7 +126,8 @@ HLOCAL WINAPI LocalFree(HLOCAL mem) {
 
 // The layer's clock, so that virtual time drives both. In real time the
 // coarse monotonic clock: Windows' tick is coarse too (10 to 16 ms), and a
-// read of it costs next to nothing there, as this one does.
+// read of it costs next to nothing there, as this one does (no call before
+// the clock's own).
 DWORD WINAPI GetTickCount(void) {
   if (host::VirtualTime()) return (DWORD)host::Now();
   timespec t;

@@ -17,10 +17,12 @@
 #include <string>
 
 namespace host {
+
+std::atomic<bool> virtualTime{false};
+
 namespace {
 
 // Read without the lock: the performance counter and GetTickCount run on it.
-std::atomic<bool> virtualTime{false};
 std::atomic<int64_t> virtualNow{0};
 // Raised by everything that can give GetMessageA something to return, so the
 // wait can tell whether the idle hook did anything.
@@ -143,8 +145,6 @@ void Changed(Thread* t) {
 }
 
 int64_t Now() { return virtualTime ? virtualNow.load() : RealNowNs() / 1000000; }
-
-bool VirtualTime() { return virtualTime; }
 
 void SetVirtualTime(bool on) {
   int64_t before = Now();
