@@ -33,10 +33,13 @@ class Medians : public benchmark::ConsoleReporter {
 }  // namespace
 
 void StartRunner(int argc, char** argv) {
-  // Defaults first, so that options given on the command line win.
+  // Defaults first, so that options given on the command line win. Many
+  // short repetitions, so that a slow spell of the shared machine falls on a
+  // few of them, which the median leaves out: 9 of 50 ms gave the routing
+  // ratio from 0.71x to 1.21x from run to run, 41 of 10 ms 0.92x to 0.97x.
   std::vector<char*> args = {argv[0]};
-  static char defaults[][48] = {"--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
-                                "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.05"};
+  static char defaults[][48] = {"--benchmark_repetitions=41", "--benchmark_enable_random_interleaving=true",
+                                "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.01"};
   for (char* option : defaults) args.push_back(option);
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int count = (int)args.size();
