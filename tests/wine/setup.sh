@@ -24,6 +24,13 @@ else
 fi
 export WINEPREFIX="$rig/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+# A process of the rig's own, for as long as the rig lives, waiting on a FIFO
+# that nothing writes to: Wine's desktop ends a few seconds after the last
+# program, and the next program to open a window starts it again with that
+# program's standard handles, which the desktop then holds open for a minute
+# (a probe's pipes).
+mkfifo "$rig/keep"
+setsid wine cmd.exe /c pause <>"$rig/keep" >/dev/null 2>&1 &
 # Wine's own services and desktop start here, not in the first test, which
 # they would outlive holding its output open.
 wineboot </dev/null >"$rig/wineboot.log" 2>&1
