@@ -79,14 +79,20 @@ TEST_F(LogTest, TheLibrarysTraceReadsBackWhole) {
   std::string who = std::to_string(GetCurrentProcessId()) + "/" + std::to_string(GetCurrentThreadId());
   std::string head = Hex((uintptr_t)hwnd) + " \"" + kClass + "\" WM_CREATE " + Hex(0) + " ";
   std::string answer = " -> map " + Hex(0) + " (";
-  std::string tail = " us) loop " + who;
+  // A handler's time in any unit (a slow machine may take a millisecond).
+  auto endsWithTimeThen = [](const std::string& line, const std::string& rest) {
+    for (const char* unit : {" us", " ms", " s"}) {
+      const std::string end = unit + (") " + rest);
+      if (line.size() > end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0) return true;
+    }
+    return false;
+  };
   EXPECT_EQ(head, create.substr(0, head.size()));
   ASSERT_NE(std::string::npos, create.find(answer)) << create;
-  EXPECT_EQ(tail, create.substr(create.size() - tail.size()));
+  EXPECT_TRUE(endsWithTimeThen(create, "loop " + who)) << create;
   std::string shown = "  " + Hex((uintptr_t)hwnd) + " \"" + kClass + "\" WM_USER " + Hex(1) + " " + Hex(2) + " -> map " + Hex(7) + " (";
   EXPECT_EQ(shown, user.substr(0, shown.size()));
-  std::string sent = " us) nested " + who;
-  EXPECT_EQ(sent, user.substr(user.size() - sent.size()));
+  EXPECT_TRUE(endsWithTimeThen(user, "nested " + who)) << user;
 }
 
 }  // namespace
