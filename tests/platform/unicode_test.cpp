@@ -35,7 +35,7 @@ std::string Units(const char* text, int count = -1) {
 
 std::string Units(const WCHAR* text, int count = -1) {
   std::string out;
-  char unit[8];
+  char unit[16];  // room the optimiser can see for any unsigned
   for (int i = 0; count < 0 ? text[i] != 0 : i < count; ++i) {
     snprintf(unit, sizeof unit, "%s%04X", out.empty() ? "" : " ", (unsigned)text[i]);
     out += unit;
