@@ -296,6 +296,7 @@ GWP_COLD static LRESULT RouteAfresh(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   return result;
 }
 
+// Out of the way of untraced messages: the trace looks at the tick and writes.
 GWP_COLD static LRESULT RouteTraced(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Routed* known) {
   return GWP_Dispatch(hwnd, msg, wParam, lParam, known->map, known->defProc);
 }
